@@ -1,0 +1,107 @@
+#include "platform/core/engine.hpp"
+
+#include <algorithm>
+
+#include "platform/core/safe_call.hpp"
+#include "platform/input/input.hpp"
+#include "platform/log/log.hpp"
+
+namespace engine {
+namespace {
+Engine* g_Current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Time::State& Time::s() {
+  static State state;
+  return state;
+}
+
+Engine::Engine() : m_PreviousCurrent(g_Current) {
+  g_Current = this;
+  Time::s() = Time::State{};
+}
+
+Engine::~Engine() {
+  // Systems may hold callbacks into scene objects: drop them before the scene goes.
+  m_Systems.clear();
+  g_Current = m_PreviousCurrent;
+}
+
+Engine& Engine::Current() { return *g_Current; }
+bool Engine::HasCurrent() { return g_Current != nullptr; }
+
+void Engine::RunStarts() {
+  auto& list = m_Scene.Behaviours();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (!b || b->m_Started || !b->m_Awoken || !b->isActiveAndEnabled() || b->IsDestroyRequested()) continue;
+    b->m_Started = true;
+    SafeCall(b, [b] { b->Start(); });
+  }
+}
+
+void Engine::Tick(float realDeltaSeconds) {
+  if (realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
+  auto& t = Time::s();
+  t.frameCount += 1;
+  t.realtimeSinceStartup += realDeltaSeconds;
+  t.unscaledDeltaTime = std::min(realDeltaSeconds, t.maximumDeltaTime);
+  t.unscaledTime += t.unscaledDeltaTime;
+  t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+  t.time += t.deltaTime;
+
+  // Fixed steps follow scaled time.
+  t.fixedAccumulator += t.deltaTime;
+  int steps = 0;
+  auto& list = m_Scene.Behaviours();
+  while (t.fixedAccumulator >= t.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    t.fixedAccumulator -= t.fixedDeltaTime;
+    ++steps;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Behaviour* b = list[i];
+      if (b && b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->FixedUpdate(); });
+    }
+    for (IFixedSystem* s : m_FixedSystems) s->OnFixedStep(t.fixedDeltaTime);
+  }
+  if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator = 0.0f;
+
+  RunStarts();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (b && b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->Update(); });
+  }
+  for (auto& [type, sys] : m_Systems) sys->OnFrame(t.deltaTime, t.unscaledDeltaTime);
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (b && b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->LateUpdate(); });
+  }
+
+  Input::EndFrame();
+  m_Scene.FlushDestroyed();
+  m_Scene.ProcessPendingLoad();
+  if (m_Renderer) m_Renderer->Render(m_Scene);
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused == m_Paused) return;
+  m_Paused = paused;
+  auto& list = m_Scene.Behaviours();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (b && b->isActiveAndEnabled()) SafeCall(b, [b, paused] { b->OnApplicationPause(paused); });
+  }
+}
+
+void Engine::Quit() {
+  if (m_QuitDelivered) return;
+  m_QuitDelivered = true;
+  m_QuitRequested = true;
+  auto& list = m_Scene.Behaviours();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (b && b->isActiveAndEnabled()) SafeCall(b, [b] { b->OnApplicationQuit(); });
+  }
+}
+
+}  // namespace engine

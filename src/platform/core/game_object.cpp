@@ -1,0 +1,67 @@
+#include "platform/core/game_object.hpp"
+
+#include "platform/core/behaviour.hpp"
+#include "platform/core/scene.hpp"
+
+namespace engine {
+
+GameObject::GameObject(Scene* scene, std::string name) : m_Scene(scene) {
+  set_name(std::move(name));
+  auto t = std::make_unique<Transform>();
+  m_Transform = t.get();
+  t->m_GameObject = this;
+  m_Components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = m_Transform; t; t = t->parent())
+    if (!t->gameObject()->m_ActiveSelf) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == m_ActiveSelf) return;
+  const bool wasActive = activeInHierarchy();
+  m_ActiveSelf = active;
+  OnHierarchyActivationMaybeChanged(wasActive);
+}
+
+void GameObject::OnHierarchyActivationMaybeChanged(bool wasActive) {
+  const bool now = activeInHierarchy();
+  if (now != wasActive) PropagateActivation(now);
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+  if (nowActive) {
+    if (m_Scene) m_Scene->RequestActivation(this);
+  } else {
+    // Index loop: OnDisable may add components.
+    for (size_t i = 0; i < m_Components.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(m_Components[i].get())) m_Scene->DeactivateNow(b);
+  }
+  // Children that are inactive by themselves stay inactive either way.
+  const auto children = m_Transform->children();
+  for (Transform* c : children) {
+    GameObject* go = c->gameObject();
+    if (go->m_ActiveSelf && go->activeInHierarchy() == nowActive) go->PropagateActivation(nowActive);
+  }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->m_GameObject = this;
+  Component* raw = c.get();
+  m_Components.push_back(std::move(c));
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    m_Scene->RegisterBehaviour(b);
+    if (activeInHierarchy()) m_Scene->RequestActivation(this);
+  }
+}
+
+void GameObject::RemoveDestroyedComponents() {
+  for (size_t i = m_Components.size(); i-- > 1;)  // index 0 is the Transform, never removed alone
+    if (m_Components[i]->IsDestroyRequested()) m_Components.erase(m_Components.begin() + static_cast<long>(i));
+}
+
+}  // namespace engine

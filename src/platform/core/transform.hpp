@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+
+namespace engine {
+
+// Position, rotation and scale of a GameObject relative to its parent, and the ordered
+// list of its children.
+class Transform : public Component {
+  ENGINE_COMPONENT(Transform)
+
+ public:
+  Transform() = default;
+  // A copy keeps the local pose; parent and children are rebuilt by the clone.
+  Transform(const Transform& other)
+      : Component(other),
+        m_LocalPosition(other.m_LocalPosition),
+        m_LocalRotation(other.m_LocalRotation),
+        m_LocalScale(other.m_LocalScale) {}
+
+  const Vector3& localPosition() const { return m_LocalPosition; }
+  void set_localPosition(const Vector3& p) { m_LocalPosition = p; }
+  const Quaternion& localRotation() const { return m_LocalRotation; }
+  void set_localRotation(const Quaternion& q) { m_LocalRotation = glm::normalize(q); }
+  const Vector3& localScale() const { return m_LocalScale; }
+  void set_localScale(const Vector3& s) { m_LocalScale = s; }
+  Vector3 localEulerAngles() const { return ToEuler(m_LocalRotation); }
+  void set_localEulerAngles(const Vector3& e) { m_LocalRotation = Euler(e); }
+
+  Vector3 position() const;
+  void set_position(const Vector3& p);
+  Quaternion rotation() const;
+  void set_rotation(const Quaternion& q);
+  Vector3 eulerAngles() const { return ToEuler(rotation()); }
+  void set_eulerAngles(const Vector3& e) { set_rotation(Euler(e)); }
+  Vector3 lossyScale() const;
+
+  Vector3 right() const { return rotation() * axis::kRight; }
+  Vector3 up() const { return rotation() * axis::kUp; }
+  Vector3 forward() const { return rotation() * axis::kForward; }
+
+  Matrix4 localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Vector3 TransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+
+  void LookAt(const Vector3& worldTarget, const Vector3& worldUp = axis::kUp);
+  void LookAt(const Transform& target, const Vector3& worldUp = axis::kUp) { LookAt(target.position(), worldUp); }
+  void Translate(const Vector3& worldDelta) { set_position(position() + worldDelta); }
+  void Rotate(const Vector3& localEulerDegrees) { set_localRotation(m_LocalRotation * Euler(localEulerDegrees)); }
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    set_position(p);
+    set_rotation(q);
+  }
+
+  Transform* parent() const { return m_Parent; }
+  // worldPositionStays: keep the world pose (the local pose is recomputed); otherwise keep
+  // the local values under the new parent.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  Transform* root();
+
+  int childCount() const { return static_cast<int>(m_Children.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return m_Children; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // Child by name; "a/b" walks down.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* other) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  std::vector<Transform*>* SiblingList();
+  void DetachFromParent();
+
+  Vector3 m_LocalPosition{0.0f};
+  Quaternion m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 m_LocalScale{1.0f};
+  Transform* m_Parent = nullptr;
+  std::vector<Transform*> m_Children;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene.hpp"
+
+namespace engine {
+
+// Copies of template objects, handed out at the template's pose and taken back for reuse.
+// Ships, bullets, effects, markers and coin piles come from here.
+class ObjectPool {
+ public:
+  explicit ObjectPool(Scene& scene) : m_Scene(scene) {}
+
+  // An active copy of `original` at its world position and rotation, under `parent`.
+  GameObject* Spawn(const GameObject& original, Transform* parent = nullptr);
+  // Deactivates `copy` and keeps it for the next Spawn of the same template. Objects that
+  // did not come from this pool are destroyed instead.
+  void Despawn(GameObject* copy);
+  void DespawnAll();
+  int FreeCount(const GameObject& original) const;
+  int LiveCount() const;
+
+ private:
+  struct Slot {
+    std::vector<Ref<GameObject>> free;
+  };
+  Scene& m_Scene;
+  std::unordered_map<InstanceId, Slot> m_Slots;
+  // copy id -> template id, for the copies currently handed out
+  std::unordered_map<InstanceId, InstanceId> m_Live;
+  std::vector<Ref<GameObject>> m_LiveRefs;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+// Awaitables of a routine.
+struct WaitSeconds {
+  float seconds;
+};  // scaled game time
+struct WaitRealtime {
+  float seconds;
+};  // real time, ignores the time scale
+struct NextFrame {};
+struct WaitUntil {
+  std::function<bool()> predicate;
+};
+
+// A coroutine that runs across frames on a behaviour, started with StartRoutine.
+// The body runs at once up to its first co_await, then continues from the scheduler.
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  enum class WaitKind { None, Frame, Scaled, Realtime, Until, Child };
+
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double resumeAt = 0.0;
+    int waitFrame = 0;
+    std::function<bool()> until;
+    Handle child;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    std::suspend_always await_transform(WaitSeconds w);
+    std::suspend_always await_transform(WaitRealtime w);
+    std::suspend_always await_transform(NextFrame);
+    std::suspend_always await_transform(WaitUntil w);
+    // Waits for a nested routine to finish.
+    std::suspend_always await_transform(Routine&& child);
+  };
+
+  Routine() = default;
+  Routine(Routine&& o) noexcept : m_Handle(std::exchange(o.m_Handle, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (m_Handle) m_Handle.destroy();
+      m_Handle = std::exchange(o.m_Handle, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (m_Handle) m_Handle.destroy();
+  }
+
+  Handle Release() { return std::exchange(m_Handle, {}); }
+  bool done() const { return !m_Handle || m_Handle.done(); }
+
+ private:
+  explicit Routine(Handle h) : m_Handle(h) {}
+  Handle m_Handle;
+};
+
+}  // namespace engine

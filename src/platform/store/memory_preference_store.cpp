@@ -1,0 +1,43 @@
+#include "platform/store/memory_preference_store.hpp"
+
+namespace engine {
+namespace {
+std::shared_ptr<PreferenceStore>& CurrentStore() {
+  static std::shared_ptr<PreferenceStore> s = std::make_shared<MemoryPreferenceStore>();
+  return s;
+}
+}  // namespace
+
+PreferenceStore& PreferenceStore::Current() { return *CurrentStore(); }
+void PreferenceStore::SetCurrent(std::shared_ptr<PreferenceStore> store) {
+  CurrentStore() = store ? std::move(store) : std::make_shared<MemoryPreferenceStore>();
+}
+
+// Like the engines players know, reading a key under the wrong type gives the default.
+int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float MemoryPreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end()) return std::string(defaultValue);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(defaultValue);
+}
+
+void MemoryPreferenceStore::DeleteKey(std::string_view key) {
+  auto it = m_Values.find(key);
+  if (it != m_Values.end()) m_Values.erase(it);
+}
+
+}  // namespace engine
