@@ -51,6 +51,8 @@ void Engine::Tick(float realDeltaSeconds) {
   t.deltaTime = t.unscaledDeltaTime * t.timeScale;
   t.time += t.deltaTime;
 
+  // Start comes before a behaviour's first physics step or frame.
+  RunStarts();
   // Fixed steps follow scaled time.
   t.fixedAccumulator += t.deltaTime;
   int steps = 0;
@@ -66,7 +68,7 @@ void Engine::Tick(float realDeltaSeconds) {
   }
   if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator = 0.0f;
 
-  RunStarts();
+  RunStarts();  // for anything activated during the physics steps
   for (size_t i = 0; i < list.size(); ++i) {
     Behaviour* b = list[i];
     if (b && b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->Update(); });

@@ -41,7 +41,7 @@ class JsonDateTime {
     if (seconds < lowest || seconds > highest) return false;
     TimePoint whole = time_point_cast<D>(sys_seconds(std::chrono::seconds(seconds)));
     D fraction = floor<D>(nanoseconds(nanos));
-    if (TimePoint::max() - whole < fraction) return false;
+    if (whole > TimePoint::max() - fraction) return false;
     out = whole + fraction;
     return true;
   }

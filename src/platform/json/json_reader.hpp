@@ -129,7 +129,6 @@ bool JsonReader::Value(const nlohmann::json& node, T& out) {
     out = std::move(value);
     return true;
   } else if constexpr (detail::IsSmartPointer<T>::value) {
-    using Element = typename T::element_type;
     if (node.is_null()) {
       out.reset();
       return true;
