@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up the machine (first time only), builds and starts Skarrow. Arguments go to the game.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" --target skarrow >/dev/null
+exec "$root/build/app/skarrow" "$@"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up the machine (first time only), builds everything and runs every test.
+# With --sanitize the suite runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+
+mode=()
+dir="$root/build"
+if [ "${1:-}" = "--sanitize" ]; then
+  mode=(--sanitize)
+  dir="$root/build-sanitize"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+
+"$root/scripts/build.sh" "${mode[@]}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+[ "$jobs" -gt 2 ] && jobs=2
+ctest --test-dir "$dir" --output-on-failure -j "$jobs"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/scene.hpp"
+
+namespace skarrow::scene {
+
+// Index of the one game scene in the build.
+inline constexpr int kGameSceneIndex = 0;
+
+// Builds the game's scene: the event controller with its controllers, the kept static
+// objects and the root of the scene groups. The rest of the game is added here as it lands.
+void BuildGameScene(engine::Scene& scene);
+
+// Registers the builders under their indexes so that the first scene can be (re)loaded.
+void RegisterScenes(engine::Scene& scene);
+
+}  // namespace skarrow::scene
