@@ -13,7 +13,9 @@ struct Bounds {
   glm::vec3 Min() const { return center - Extents(); }
   glm::vec3 Max() const { return center + Extents(); }
 
-  static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max) { return {(min + max) * 0.5f, max - min}; }
+  static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max) {
+    return {(min + max) * 0.5f, max - min};
+  }
 };
 
 }  // namespace engine

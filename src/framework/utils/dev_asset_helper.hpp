@@ -13,7 +13,8 @@ namespace Tarsk {
 class DevAssetHelper {
  public:
   // True when the file was written. The file is replaced whole or not at all.
-  static bool SetDirtyAndSave(bool isDevelopment, const std::filesystem::path& assetFile, std::string_view json);
+  static bool SetDirtyAndSave(bool isDevelopment, const std::filesystem::path& assetFile,
+                              std::string_view json);
 
   template <engine::json::JsonRecord T>
   static bool SetDirtyAndSave(bool isDevelopment, const std::filesystem::path& assetFile, const T& asset) {

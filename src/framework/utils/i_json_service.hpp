@@ -25,8 +25,15 @@ class IJsonService {
                                   }});
   }
 
+  // A missing record is written as null.
+  template <engine::json::JsonRecord T>
+  std::string ToJson(const std::shared_ptr<T>& obj) {
+    return obj ? ToJson(*obj) : std::string("null");
+  }
+
   // A new T read from `text`: the constructor's defaults with every member the text holds. Null for an
-  // empty text, and null (with the reason in `error`, and logged) for text that is not a T.
+  // empty text or the text null, and null (with the reason in `error`, and logged) for text that is not
+  // a T.
   template <engine::json::JsonRecord T>
   std::shared_ptr<T> FromJson(std::string_view text, std::string* error = nullptr) {
     if (text.empty()) return nullptr;
@@ -51,6 +58,7 @@ class IJsonService {
   };
 
   virtual std::string WriteText(const RecordSource& source) = 0;
+  // False for a null document too, without an error.
   virtual bool ReadText(std::string_view text, const RecordTarget& target, std::string* error) = 0;
 };
 

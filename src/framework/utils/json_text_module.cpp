@@ -16,6 +16,7 @@ bool JsonTextModule::ReadText(std::string_view text, const RecordTarget& target,
   std::string message;
   nlohmann::json document;
   bool ok = engine::json::Json::Parse(text, document, &message);
+  if (ok && document.is_null()) return false;  // a record that was saved as missing
   if (ok) {
     engine::json::JsonReader reader(document);
     ok = target.read(target.record, reader);

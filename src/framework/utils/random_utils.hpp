@@ -47,7 +47,8 @@ class RandomUtils {
     while (n > 1) {
       std::size_t k = SeededRandom::NextBelow(generator, static_cast<std::uint32_t>(n));
       --n;
-      std::iter_swap(list.begin() + static_cast<std::ptrdiff_t>(k), list.begin() + static_cast<std::ptrdiff_t>(n));
+      std::iter_swap(list.begin() + static_cast<std::ptrdiff_t>(k),
+                     list.begin() + static_cast<std::ptrdiff_t>(n));
     }
   }
 

@@ -10,7 +10,8 @@ const std::string& StringHelper::GetNumber(int number) {
   return it->second;
 }
 
-std::string StringHelper::RemoveBetweenString(std::string_view text, std::string_view start, std::string_view end) {
+std::string StringHelper::RemoveBetweenString(std::string_view text, std::string_view start,
+                                              std::string_view end) {
   const std::size_t startAt = text.find(start);
   const std::size_t endAt = text.rfind(end);
   if (startAt == std::string_view::npos || endAt == std::string_view::npos) return std::string(text);
@@ -21,6 +22,8 @@ std::string StringHelper::RemoveBetweenString(std::string_view text, std::string
   return result;
 }
 
-std::string StringHelper::RemoveBetweenParenthesis(std::string_view text) { return RemoveBetweenString(text, "(", ")"); }
+std::string StringHelper::RemoveBetweenParenthesis(std::string_view text) {
+  return RemoveBetweenString(text, "(", ")");
+}
 
 }  // namespace Tarsk

@@ -73,7 +73,8 @@ void JsonDateTime::Append(std::string& out, std::int64_t secondsSinceEpoch, std:
   out.append(buffer, static_cast<std::size_t>(n));
   n = std::snprintf(buffer, sizeof buffer, "-%02u-%02uT%02u:%02u:%02u.%09uZ", month, day,
                     static_cast<unsigned>(secondOfDay / 3600), static_cast<unsigned>(secondOfDay / 60 % 60),
-                    static_cast<unsigned>(secondOfDay % 60), static_cast<unsigned>(nanoseconds % 1000000000u));
+                    static_cast<unsigned>(secondOfDay % 60),
+                    static_cast<unsigned>(nanoseconds % 1000000000u));
   out.append(buffer, static_cast<std::size_t>(n));
 }
 
@@ -133,15 +134,16 @@ bool JsonDateTime::Parse(std::string_view text, std::int64_t& secondsSinceEpoch,
       if (colon) ++pos;
       if ((colon || pos < text.size()) && !Digits(text, pos, 2, offsetMinutes)) return false;
       if (offsetHours > 23 || offsetMinutes > 59) return false;
-      offsetSeconds = (static_cast<std::int64_t>(offsetHours) * 3600 + offsetMinutes * 60) * (zone == '-' ? -1 : 1);
+      offsetSeconds =
+          (static_cast<std::int64_t>(offsetHours) * 3600 + offsetMinutes * 60) * (zone == '-' ? -1 : 1);
     } else if (zone != 'Z' && zone != 'z') {
       return false;
     }
   }
   if (pos != text.size()) return false;
 
-  secondsSinceEpoch = DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second -
-                      offsetSeconds;
+  secondsSinceEpoch =
+      DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second - offsetSeconds;
   nanoseconds = nanos;
   return true;
 }

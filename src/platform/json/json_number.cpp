@@ -46,9 +46,11 @@ std::optional<float> JsonNumber::FloatFromParsed(double parsed) {
   const double kOverflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
   double magnitude = std::fabs(parsed);
   if (magnitude >= kOverflow) return std::nullopt;
-  if (magnitude > kFloatMax) return parsed > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+  if (magnitude > kFloatMax)
+    return parsed > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
 
-  // Text -> double -> float rounds twice and can land one step away from the float that was written.
+  // Text -> double -> float rounds twice and can land one step away from the float that was written
+  // (7.038531e-26 does).
   // The float that was written is the one whose own shortest text parses to exactly this double.
   float nearest = static_cast<float>(parsed);
   if (ShortestAsDouble(nearest) == parsed) return nearest;

@@ -17,8 +17,12 @@ bool JsonReader::FailWith(std::string_view message) {
         if (!path.empty()) path += '.';
         path += segment.name;
         break;
-      case Segment::kIndex: path += fmt::format("[{}]", segment.index); break;
-      case Segment::kKey: path += fmt::format("[\"{}\"]", segment.name); break;
+      case Segment::kIndex:
+        path += fmt::format("[{}]", segment.index);
+        break;
+      case Segment::kKey:
+        path += fmt::format("[\"{}\"]", segment.name);
+        break;
     }
   }
   m_Error = path.empty() ? std::string(message) : fmt::format("{}: {}", path, message);

@@ -73,7 +73,9 @@ template <class T>
 struct JsonCodec;
 
 template <class T>
-concept HasJsonCodec = requires(const T& value) { JsonCodec<T>::Encode(value); };
+concept HasJsonCodec = requires(const T& value) {
+  JsonCodec<T>::Encode(value);
+};
 
 // Deeper nesting than this is treated as a reference cycle when writing and as hostile input when reading.
 inline constexpr int kMaxDepth = 256;

@@ -59,13 +59,27 @@ void JsonWriter::String(std::string_view text) {
       continue;
     }
     switch (c) {
-      case '"': m_Out += "\\\""; break;
-      case '\\': m_Out += "\\\\"; break;
-      case '\b': m_Out += "\\b"; break;
-      case '\f': m_Out += "\\f"; break;
-      case '\n': m_Out += "\\n"; break;
-      case '\r': m_Out += "\\r"; break;
-      case '\t': m_Out += "\\t"; break;
+      case '"':
+        m_Out += "\\\"";
+        break;
+      case '\\':
+        m_Out += "\\\\";
+        break;
+      case '\b':
+        m_Out += "\\b";
+        break;
+      case '\f':
+        m_Out += "\\f";
+        break;
+      case '\n':
+        m_Out += "\\n";
+        break;
+      case '\r':
+        m_Out += "\\r";
+        break;
+      case '\t':
+        m_Out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           m_Out += "\\u00";
@@ -81,7 +95,8 @@ void JsonWriter::String(std::string_view text) {
 }
 
 void JsonWriter::ReportTooDeep() {
-  Log::Errorf("JSON: records nested deeper than {} levels (a reference cycle?) are written as null", kMaxDepth);
+  Log::Errorf("JSON: records nested deeper than {} levels (a reference cycle?) are written as null",
+              kMaxDepth);
 }
 
 }  // namespace engine::json

@@ -43,8 +43,10 @@ float DefaultEaseParameter(Ease ease) {
   switch (ease) {
     case Ease::InElastic:
     case Ease::OutElastic:
-    case Ease::InOutElastic: return kDefaultElasticAmplitude;
-    default: return kDefaultOvershoot;
+    case Ease::InOutElastic:
+      return kDefaultElasticAmplitude;
+    default:
+      return kDefaultOvershoot;
   }
 }
 
@@ -54,19 +56,26 @@ float Evaluate(Ease ease, float t, float k, float period) {
   if (!(t > 0.0f)) return 0.0f;  // also NaN
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-    case Ease::InQuad: return t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+      return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1.0f);
+    case Ease::InQuad:
+      return t * t;
     case Ease::Unset:
-    case Ease::OutQuad: return -t * (t - 2.0f);
+    case Ease::OutQuad:
+      return -t * (t - 2.0f);
     case Ease::InOutQuad: {
       if (t < 0.5f) return 2.0f * t * t;
       const float u = -2.0f * t + 2.0f;
       return 1.0f - u * u * 0.5f;
     }
-    case Ease::InCubic: return t * t * t;
+    case Ease::InCubic:
+      return t * t * t;
     case Ease::OutCubic: {
       const float u = t - 1.0f;
       return u * u * u + 1.0f;
@@ -76,7 +85,8 @@ float Evaluate(Ease ease, float t, float k, float period) {
       const float u = t - 1.0f;
       return 4.0f * u * u * u + 1.0f;
     }
-    case Ease::InQuart: return t * t * t * t;
+    case Ease::InQuart:
+      return t * t * t * t;
     case Ease::OutQuart: {
       const float u = t - 1.0f;
       return 1.0f - u * u * u * u;
@@ -86,7 +96,8 @@ float Evaluate(Ease ease, float t, float k, float period) {
       const float u = t - 1.0f;
       return 1.0f - 8.0f * u * u * u * u;
     }
-    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::InQuint:
+      return t * t * t * t * t;
     case Ease::OutQuint: {
       const float u = t - 1.0f;
       return u * u * u * u * u + 1.0f;
@@ -96,12 +107,15 @@ float Evaluate(Ease ease, float t, float k, float period) {
       const float u = t - 1.0f;
       return 16.0f * u * u * u * u * u + 1.0f;
     }
-    case Ease::InExpo: return std::exp2(10.0f * (t - 1.0f));
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+    case Ease::InExpo:
+      return std::exp2(10.0f * (t - 1.0f));
+    case Ease::OutExpo:
+      return 1.0f - std::exp2(-10.0f * t);
     case Ease::InOutExpo:
       if (t < 0.5f) return 0.5f * std::exp2(20.0f * t - 10.0f);
       return 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::InCirc:
+      return 1.0f - std::sqrt(1.0f - t * t);
     case Ease::OutCirc: {
       const float u = t - 1.0f;
       return std::sqrt(1.0f - u * u);
@@ -129,7 +143,8 @@ float Evaluate(Ease ease, float t, float k, float period) {
       if (u < 0.0f) return -0.5f * (a * std::exp2(10.0f * u) * std::sin((u - s) * kTwoPi / p));
       return a * std::exp2(-10.0f * u) * std::sin((u - s) * kTwoPi / p) * 0.5f + 1.0f;
     }
-    case Ease::InBack: return t * t * ((k + 1.0f) * t - k);
+    case Ease::InBack:
+      return t * t * ((k + 1.0f) * t - k);
     case Ease::OutBack: {
       const float u = t - 1.0f;
       return u * u * ((k + 1.0f) * u + k) + 1.0f;
@@ -141,8 +156,10 @@ float Evaluate(Ease ease, float t, float k, float period) {
       u -= 2.0f;
       return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
     }
-    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+      return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
     case Ease::InOutBounce:
       if (t < 0.5f) return (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f;
       return OutBounce(2.0f * t - 1.0f) * 0.5f + 0.5f;
@@ -152,38 +169,70 @@ float Evaluate(Ease ease, float t, float k, float period) {
 
 const char* EaseName(Ease ease) {
   switch (ease) {
-    case Ease::Unset: return "Unset";
-    case Ease::Linear: return "Linear";
-    case Ease::InSine: return "InSine";
-    case Ease::OutSine: return "OutSine";
-    case Ease::InOutSine: return "InOutSine";
-    case Ease::InQuad: return "InQuad";
-    case Ease::OutQuad: return "OutQuad";
-    case Ease::InOutQuad: return "InOutQuad";
-    case Ease::InCubic: return "InCubic";
-    case Ease::OutCubic: return "OutCubic";
-    case Ease::InOutCubic: return "InOutCubic";
-    case Ease::InQuart: return "InQuart";
-    case Ease::OutQuart: return "OutQuart";
-    case Ease::InOutQuart: return "InOutQuart";
-    case Ease::InQuint: return "InQuint";
-    case Ease::OutQuint: return "OutQuint";
-    case Ease::InOutQuint: return "InOutQuint";
-    case Ease::InExpo: return "InExpo";
-    case Ease::OutExpo: return "OutExpo";
-    case Ease::InOutExpo: return "InOutExpo";
-    case Ease::InCirc: return "InCirc";
-    case Ease::OutCirc: return "OutCirc";
-    case Ease::InOutCirc: return "InOutCirc";
-    case Ease::InElastic: return "InElastic";
-    case Ease::OutElastic: return "OutElastic";
-    case Ease::InOutElastic: return "InOutElastic";
-    case Ease::InBack: return "InBack";
-    case Ease::OutBack: return "OutBack";
-    case Ease::InOutBack: return "InOutBack";
-    case Ease::InBounce: return "InBounce";
-    case Ease::OutBounce: return "OutBounce";
-    case Ease::InOutBounce: return "InOutBounce";
+    case Ease::Unset:
+      return "Unset";
+    case Ease::Linear:
+      return "Linear";
+    case Ease::InSine:
+      return "InSine";
+    case Ease::OutSine:
+      return "OutSine";
+    case Ease::InOutSine:
+      return "InOutSine";
+    case Ease::InQuad:
+      return "InQuad";
+    case Ease::OutQuad:
+      return "OutQuad";
+    case Ease::InOutQuad:
+      return "InOutQuad";
+    case Ease::InCubic:
+      return "InCubic";
+    case Ease::OutCubic:
+      return "OutCubic";
+    case Ease::InOutCubic:
+      return "InOutCubic";
+    case Ease::InQuart:
+      return "InQuart";
+    case Ease::OutQuart:
+      return "OutQuart";
+    case Ease::InOutQuart:
+      return "InOutQuart";
+    case Ease::InQuint:
+      return "InQuint";
+    case Ease::OutQuint:
+      return "OutQuint";
+    case Ease::InOutQuint:
+      return "InOutQuint";
+    case Ease::InExpo:
+      return "InExpo";
+    case Ease::OutExpo:
+      return "OutExpo";
+    case Ease::InOutExpo:
+      return "InOutExpo";
+    case Ease::InCirc:
+      return "InCirc";
+    case Ease::OutCirc:
+      return "OutCirc";
+    case Ease::InOutCirc:
+      return "InOutCirc";
+    case Ease::InElastic:
+      return "InElastic";
+    case Ease::OutElastic:
+      return "OutElastic";
+    case Ease::InOutElastic:
+      return "InOutElastic";
+    case Ease::InBack:
+      return "InBack";
+    case Ease::OutBack:
+      return "OutBack";
+    case Ease::InOutBack:
+      return "InOutBack";
+    case Ease::InBounce:
+      return "InBounce";
+    case Ease::OutBounce:
+      return "OutBounce";
+    case Ease::InOutBounce:
+      return "InOutBounce";
   }
   return "?";
 }

@@ -21,8 +21,9 @@ class SmallFunction<R(Args...), Capacity> {
   SmallFunction() noexcept = default;
   SmallFunction(std::nullptr_t) noexcept {}
 
-  template <class F, class D = std::decay_t<F>,
-            class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>>>
+  template <
+      class F, class D = std::decay_t<F>,
+      class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>>>
   SmallFunction(F&& f) {
     Assign<D>(std::forward<F>(f));
   }
@@ -59,8 +60,9 @@ class SmallFunction<R(Args...), Capacity> {
   bool IsInline() const noexcept { return m_Ops && m_Ops->isInline; }
 
   template <class D>
-  static constexpr bool kFitsInline = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
-                                      std::is_nothrow_move_constructible_v<D>;
+  static constexpr bool kFitsInline =
+      sizeof(D) <= Capacity &&
+      alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
  private:
   struct Ops {
@@ -72,7 +74,9 @@ class SmallFunction<R(Args...), Capacity> {
 
   template <class D>
   struct InlineOps {
-    static R Invoke(void* p, Args&&... a) { return std::invoke(*static_cast<D*>(p), std::forward<Args>(a)...); }
+    static R Invoke(void* p, Args&&... a) {
+      return std::invoke(*static_cast<D*>(p), std::forward<Args>(a)...);
+    }
     static void Move(void* dst, void* src) noexcept {
       ::new (dst) D(std::move(*static_cast<D*>(src)));
       static_cast<D*>(src)->~D();

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdint>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -99,7 +98,8 @@ class TweenHandle {
  protected:
   friend class TweenManager;
   TweenHandle() = default;
-  TweenHandle(TweenManager* mgr, std::uint32_t index, std::uint32_t gen) : m_Mgr(mgr), m_Index(index), m_Gen(gen) {}
+  TweenHandle(TweenManager* mgr, std::uint32_t index, std::uint32_t gen)
+      : m_Mgr(mgr), m_Index(index), m_Gen(gen) {}
   Self& self() { return static_cast<Self&>(*this); }
 
   TweenManager* m_Mgr = nullptr;

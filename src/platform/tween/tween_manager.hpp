@@ -2,15 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <type_traits>
-#include <utility>
-#include <vector>
-
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/core/frame_system.hpp"
 #include "platform/tween/ease.hpp"
@@ -69,14 +69,31 @@ struct ValueTraits<glm::quat> {
   static glm::quat From(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
 };
 
+template <class T>
+struct IsStdFunction : std::false_type {};
+template <class Sig>
+struct IsStdFunction<std::function<Sig>> : std::true_type {};
+
+// An empty std::function or a null function pointer stands for "no getter/setter".
+template <class F>
+bool IsEmptyCallable(const F& f) {
+  if constexpr (std::is_pointer_v<std::decay_t<F>> || IsStdFunction<std::decay_t<F>>::value) {
+    return !f;
+  } else {
+    return false;
+  }
+}
+
 template <class T, class G>
 Getter4 MakeGetter(G&& getter) {
+  if (IsEmptyCallable(getter)) return {};
   return Getter4([g = std::forward<G>(getter)]() mutable -> glm::vec4 {
     return ValueTraits<T>::To(static_cast<T>(g()));
   });
 }
 template <class T, class S>
 Setter4 MakeSetter(S&& setter) {
+  if (IsEmptyCallable(setter)) return {};
   return Setter4([s = std::forward<S>(setter)](const glm::vec4& v) mutable { s(ValueTraits<T>::From(v)); });
 }
 
@@ -84,10 +101,11 @@ Setter4 MakeSetter(S&& setter) {
 
 // A getter returns the tweened value (anything convertible to T); a setter takes it.
 template <class G, class T>
-concept TweenGetter = std::is_invocable_v<std::decay_t<G>&> &&
-                      std::is_convertible_v<std::invoke_result_t<std::decay_t<G>&>, T>;
+concept TweenGetter = std::is_invocable_v < std::decay_t<G>
+& > &&std::is_convertible_v<std::invoke_result_t<std::decay_t<G>&>, T>;
 template <class S, class T>
-concept TweenSetter = std::is_invocable_v<std::decay_t<S>&, T>;
+concept TweenSetter = std::is_invocable_v < std::decay_t<S>
+&, T > ;
 
 // The tween engine: owns every tween and sequence record and advances them once per frame.
 //
@@ -131,52 +149,56 @@ class TweenManager final : public IFrameSystem {
   // --- creation -------------------------------------------------------------------------
   // Tweens the value from its getter's value at start to `endValue` over `duration` seconds.
   template <class G, class S>
-    requires TweenGetter<G, float> && TweenSetter<S, float>
-  Tween To(G&& getter, S&& setter, float endValue, float duration) {
+  requires TweenGetter<G, float> && TweenSetter<S, float> Tween To(G&& getter, S&& setter, float endValue,
+                                                                   float duration) {
     return MakeTo<float>(std::forward<G>(getter), std::forward<S>(setter), endValue, duration);
   }
   template <class G, class S>
-    requires TweenGetter<G, glm::vec2> && TweenSetter<S, glm::vec2>
-  Tween To(G&& getter, S&& setter, const glm::vec2& endValue, float duration) {
+  requires TweenGetter<G, glm::vec2> && TweenSetter<S, glm::vec2> Tween To(G&& getter, S&& setter,
+                                                                           const glm::vec2& endValue,
+                                                                           float duration) {
     return MakeTo<glm::vec2>(std::forward<G>(getter), std::forward<S>(setter), endValue, duration);
   }
   template <class G, class S>
-    requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3>
-  Tween To(G&& getter, S&& setter, const glm::vec3& endValue, float duration) {
+  requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3> Tween To(G&& getter, S&& setter,
+                                                                           const glm::vec3& endValue,
+                                                                           float duration) {
     return MakeTo<glm::vec3>(std::forward<G>(getter), std::forward<S>(setter), endValue, duration);
   }
   template <class G, class S>
-    requires TweenGetter<G, glm::vec4> && TweenSetter<S, glm::vec4>
-  Tween To(G&& getter, S&& setter, const glm::vec4& endValue, float duration) {
+  requires TweenGetter<G, glm::vec4> && TweenSetter<S, glm::vec4> Tween To(G&& getter, S&& setter,
+                                                                           const glm::vec4& endValue,
+                                                                           float duration) {
     return MakeTo<glm::vec4>(std::forward<G>(getter), std::forward<S>(setter), endValue, duration);
   }
   // Rotations: spherical interpolation along the shortest arc.
   template <class G, class S>
-    requires TweenGetter<G, glm::quat> && TweenSetter<S, glm::quat>
-  Tween To(G&& getter, S&& setter, const glm::quat& endValue, float duration) {
+  requires TweenGetter<G, glm::quat> && TweenSetter<S, glm::quat> Tween To(G&& getter, S&& setter,
+                                                                           const glm::quat& endValue,
+                                                                           float duration) {
     return MakeTo<glm::quat>(std::forward<G>(getter), std::forward<S>(setter), endValue, duration);
   }
 
   // From `from` to `to`; the target gets `from` when the tween starts (after its delay).
   template <class G, class S, class T>
-    requires detail::ValueTraits<T>::kSupported && TweenGetter<G, T> && TweenSetter<S, T>
-  Tween FromTo(G&& getter, S&& setter, const T& from, const T& to, float duration) {
+  requires detail::ValueTraits<T>::kSupported && TweenGetter<G, T> && TweenSetter<S, T> Tween
+  FromTo(G&& getter, S&& setter, const T& from, const T& to, float duration) {
     Tween t = MakeTo<T>(std::forward<G>(getter), std::forward<S>(setter), to, duration);
     t.SetFrom(from, false);
     return t;
   }
   template <class G, class S>
-    requires TweenGetter<G, float> && TweenSetter<S, float>
-  Tween FromTo(G&& getter, S&& setter, float from, float to, float duration) {
+  requires TweenGetter<G, float> && TweenSetter<S, float> Tween FromTo(G&& getter, S&& setter, float from,
+                                                                       float to, float duration) {
     return FromTo<G, S, float>(std::forward<G>(getter), std::forward<S>(setter), from, to, duration);
   }
 
   // Euler angles in degrees through a vec3 getter/setter ("rotate to/by angles"). With
   // SetRelative the angles are added to the start angles (full turns allowed in either mode).
   template <class G, class S>
-    requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3>
-  Tween ToEuler(G&& getter, S&& setter, const glm::vec3& endAngles, float duration,
-                RotateMode mode = RotateMode::Fast) {
+  requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3> Tween
+  ToEuler(G&& getter, S&& setter, const glm::vec3& endAngles, float duration,
+          RotateMode mode = RotateMode::Fast) {
     return CreateEuler(detail::MakeGetter<glm::vec3>(std::forward<G>(getter)),
                        detail::MakeSetter<glm::vec3>(std::forward<S>(setter)), endAngles, duration, mode);
   }
@@ -185,9 +207,11 @@ class TweenManager final : public IFrameSystem {
   // decreasing size; ends exactly on the start value. `vibrato` is oscillations per second,
   // `elasticity` (0..1) how far it swings back past the start.
   template <class G, class S>
-    requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3>
-  Tween Punch(G&& getter, S&& setter, const glm::vec3& punch, float duration, int vibrato = 10,
-              float elasticity = 1.0f) {
+  requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3> Tween Punch(G&& getter, S&& setter,
+                                                                              const glm::vec3& punch,
+                                                                              float duration,
+                                                                              int vibrato = 10,
+                                                                              float elasticity = 1.0f) {
     return CreatePunch(detail::MakeGetter<glm::vec3>(std::forward<G>(getter)),
                        detail::MakeSetter<glm::vec3>(std::forward<S>(setter)), punch, duration, vibrato,
                        elasticity);
@@ -199,17 +223,17 @@ class TweenManager final : public IFrameSystem {
   // axis with 0 does not move). `fadeOut` shrinks the offsets to 0 over the duration.
   // `snapping` rounds the offsets to whole units.
   template <class G, class S>
-    requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3>
-  Tween Shake(G&& getter, S&& setter, float duration, float strength = 1.0f, int vibrato = 10,
-              float randomness = 90.0f, bool snapping = false, bool fadeOut = true) {
+  requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3> Tween
+  Shake(G&& getter, S&& setter, float duration, float strength = 1.0f, int vibrato = 10,
+        float randomness = 90.0f, bool snapping = false, bool fadeOut = true) {
     return CreateShake(detail::MakeGetter<glm::vec3>(std::forward<G>(getter)),
-                       detail::MakeSetter<glm::vec3>(std::forward<S>(setter)), duration,
-                       glm::vec3(strength), false, vibrato, randomness, snapping, fadeOut);
+                       detail::MakeSetter<glm::vec3>(std::forward<S>(setter)), duration, glm::vec3(strength),
+                       false, vibrato, randomness, snapping, fadeOut);
   }
   template <class G, class S>
-    requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3>
-  Tween Shake(G&& getter, S&& setter, float duration, const glm::vec3& strength, int vibrato = 10,
-              float randomness = 90.0f, bool snapping = false, bool fadeOut = true) {
+  requires TweenGetter<G, glm::vec3> && TweenSetter<S, glm::vec3> Tween
+  Shake(G&& getter, S&& setter, float duration, const glm::vec3& strength, int vibrato = 10,
+        float randomness = 90.0f, bool snapping = false, bool fadeOut = true) {
     return CreateShake(detail::MakeGetter<glm::vec3>(std::forward<G>(getter)),
                        detail::MakeSetter<glm::vec3>(std::forward<S>(setter)), duration, strength, true,
                        vibrato, randomness, snapping, fadeOut);
@@ -272,10 +296,10 @@ class TweenManager final : public IFrameSystem {
   detail::Record& Root(detail::Record& r) const;
 
   // Creation.
-  Tween CreateTweener(detail::ValueKind kind, detail::Getter4 getter, detail::Setter4 setter, const glm::vec4& end,
-                      float duration);
-  Tween CreateEuler(detail::Getter4 getter, detail::Setter4 setter, const glm::vec3& endAngles, float duration,
-                    RotateMode mode);
+  Tween CreateTweener(detail::ValueKind kind, detail::Getter4 getter, detail::Setter4 setter,
+                      const glm::vec4& end, float duration);
+  Tween CreateEuler(detail::Getter4 getter, detail::Setter4 setter, const glm::vec3& endAngles,
+                    float duration, RotateMode mode);
   Tween CreatePunch(detail::Getter4 getter, detail::Setter4 setter, const glm::vec3& punch, float duration,
                     int vibrato, float elasticity);
   Tween CreateShake(detail::Getter4 getter, detail::Setter4 setter, float duration, const glm::vec3& strength,
@@ -322,8 +346,8 @@ class TweenManager final : public IFrameSystem {
   std::vector<std::uint32_t> m_Free;
   std::vector<ActiveEntry> m_Active;
   std::uint32_t m_RecordCount = 0;
-  int m_Busy = 0;        // > 0 while callbacks may be on the stack: no record is freed
-  int m_Silent = 0;      // > 0 while callbacks are suppressed (internal fast-forwards)
+  int m_Busy = 0;    // > 0 while callbacks may be on the stack: no record is freed
+  int m_Silent = 0;  // > 0 while callbacks are suppressed (internal fast-forwards)
   bool m_NeedsCompact = false;
   Ease m_DefaultEase = kDefaultEase;
   std::uint64_t m_Rng = 0;

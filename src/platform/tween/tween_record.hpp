@@ -3,11 +3,10 @@
 // Internal to the tween engine: the pooled record behind every Tween and Sequence handle.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/core/ref.hpp"
 #include "platform/tween/ease.hpp"
@@ -37,27 +36,27 @@ struct Record {
   bool paused = false;
   bool unscaled = false;
   bool delayDone = true;
-  bool initialized = false;       // start values read / sequence locked
-  bool startFired = false;        // OnStart has run for this play
+  bool initialized = false;  // start values read / sequence locked
+  bool startFired = false;   // OnStart has run for this play
   bool complete = false;
-  bool loopStartPending = true;   // the current loop's set-up (direction, rewind) is still to do
-  bool backward = false;          // the current loop plays backwards (odd Yoyo loop)
-  bool fresh = true;              // sequence: callbacks at the loop's start position not yet run
+  bool loopStartPending = true;  // the current loop's set-up (direction, rewind) is still to do
+  bool backward = false;         // the current loop plays backwards (odd Yoyo loop)
+  bool fresh = true;             // sequence: callbacks at the loop's start position not yet run
   bool hasLink = false;
   bool snapping = false;
   RecordKind kind = RecordKind::Tweener;
   ValueKind valueKind = ValueKind::None;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
-  float position = 0.0f;   // time inside the current loop, [0, duration]
-  float duration = 0.0f;   // one loop
+  float position = 0.0f;  // time inside the current loop, [0, duration]
+  float duration = 0.0f;  // one loop
   float timeScale = 1.0f;
   float delay = 0.0f;
   float delayElapsed = 0.0f;
   float easeParam1 = kDefaultOvershoot;
   float easeParam2 = 0.0f;
   int loopIndex = 0;
-  int loops = 1;           // effective loop count (-1 forever)
+  int loops = 1;  // effective loop count (-1 forever)
   glm::vec4 start{0.0f};
   glm::vec4 end{0.0f};
   glm::vec4 incOffset{0.0f};  // Incremental loops: what the finished loops added
@@ -65,17 +64,22 @@ struct Record {
   TweenCallback onUpdate;
 
   // --- everything else ---
-  std::uint32_t stamp = 0;   // bumped by Restart/Complete so an interrupted update stops
+  std::uint32_t stamp = 0;  // bumped by Restart/Complete so an interrupted update stops
   std::uint32_t parent = kNoRecord;
   bool relative = false;
   bool hasFrom = false;
   bool easeParamsSet = false;
   bool locked = false;
   RotateMode rotateMode = RotateMode::Fast;
-  int loopsSetting = 1;      // as asked for (Complete may make an infinite tween finite)
+  int loopsSetting = 1;  // as asked for (Complete may make an infinite tween finite)
   int id = kNoTweenId;
   const void* target = nullptr;
-  float lastInsert = 0.0f;   // sequence: start of the last Append/Prepend/Join/Insert
+  float lastInsert = 0.0f;  // sequence: start of the last Append/Prepend/Join/Insert
+  // Sequence: the forward stretch being processed ends at `stepAt`, and entries up to `stepDone`
+  // have been handled; a callback that re-enters the sequence (Complete) picks up the rest of
+  // the entries at that same instant.
+  float stepAt = -1.0f;
+  std::int32_t stepDone = INT32_MAX;
   glm::vec4 from{0.0f};
   glm::quat incQuat{1.0f, 0.0f, 0.0f, 0.0f};
   Getter4 getter;

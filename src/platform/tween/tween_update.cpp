@@ -11,11 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <limits>
-
 #include <glm/common.hpp>
 #include <glm/ext/quaternion_exponential.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "platform/log/log.hpp"
 #include "platform/tween/tween_record.hpp"
@@ -86,7 +85,9 @@ bool TweenManager::Startup(Record& r) {
       r.end = ToVec4(e);
       break;
     }
-    case ValueKind::Path: r.start = current; break;
+    case ValueKind::Path:
+      r.start = current;
+      break;
     case ValueKind::Euler: {
       r.start = r.hasFrom ? r.from : current;
       if (r.relative) {
@@ -108,7 +109,8 @@ bool TweenManager::Startup(Record& r) {
 // `x` is the forward progress through one loop, in [0, 1].
 void TweenManager::ApplyValue(Record& r, float x) {
   switch (r.valueKind) {
-    case ValueKind::None: return;
+    case ValueKind::None:
+      return;
     case ValueKind::Quat: {
       const float e = EaseOf(r, x);
       const glm::quat a = ToQuat(r.start);
@@ -174,6 +176,8 @@ void TweenManager::BeginLoop(Record& r) {
     }
   }
   r.fresh = r.loopIndex == 0 || restartLike;
+  r.stepAt = -1.0f;
+  r.stepDone = INT32_MAX;
 }
 
 // Back to the start of the first loop; with `applyValues` the targets get their start values
@@ -189,6 +193,8 @@ void TweenManager::Rewind(Record& r, bool applyValues) {
   r.position = 0.0f;
   r.complete = false;
   r.backward = false;
+  r.stepAt = -1.0f;
+  r.stepDone = INT32_MAX;
   r.loopStartPending = true;
   r.fresh = true;
   r.incOffset = glm::vec4(0.0f);
@@ -269,7 +275,17 @@ bool TweenManager::ApplyInLoop(Record& r, float newPos) {
   }
   const float dur = r.duration;
   const float from = r.backward ? dur - r.position : r.position;
-  const float to = r.backward ? dur - newPos : newPos;
+  float to = r.backward ? dur - newPos : newPos;
+  // A target within rounding of an event is that event (nested timelines add up offsets); the
+  // position then rests exactly on it, so the event is not passed a second time next frame.
+  if (!r.events.empty() && to > 0.0f && to < dur) {
+    const float eps = 1e-5f * std::max(1.0f, dur);
+    auto it = std::lower_bound(r.events.begin(), r.events.end(), to - eps);
+    if (it != r.events.end() && std::fabs(*it - to) <= eps && *it != to) {
+      to = *it;
+      newPos = r.backward ? dur - to : to;
+    }
+  }
   const bool fresh = r.fresh;
   r.fresh = false;
   if (!SeqProcess(r, from, to, fresh)) return false;
@@ -282,12 +298,6 @@ bool TweenManager::ApplyInLoop(Record& r, float newPos) {
 bool TweenManager::SeqProcess(Record& s, float from, float to, bool fresh) {
   const std::vector<float>& ev = s.events;
   const float dur = s.duration;
-  // A target within rounding of an event is that event (nested timelines add up offsets).
-  if (!ev.empty() && to > 0.0f && to < dur) {
-    const float eps = 1e-5f * std::max(1.0f, dur);
-    auto it = std::lower_bound(ev.begin(), ev.end(), to - eps);
-    if (it != ev.end() && std::fabs(*it - to) <= eps) to = *it;
-  }
   auto posOf = [&](float local) { return s.backward ? dur - local : local; };
 
   if (to > from || (to == from && fresh)) {
@@ -305,7 +315,8 @@ bool TweenManager::SeqProcess(Record& s, float from, float to, bool fresh) {
     float a = from;
     std::ptrdiff_t i = (std::lower_bound(ev.begin(), ev.end(), a) - ev.begin()) - 1;
     for (;;) {
-      const float b = (i >= 0 && ev[static_cast<std::size_t>(i)] > to) ? ev[static_cast<std::size_t>(i--)] : to;
+      const float b =
+          (i >= 0 && ev[static_cast<std::size_t>(i)] > to) ? ev[static_cast<std::size_t>(i--)] : to;
       s.position = posOf(b);
       if (!SeqStepBackward(s, a, b)) return false;
       a = b;
@@ -320,11 +331,19 @@ bool TweenManager::SeqProcess(Record& s, float from, float to, bool fresh) {
 bool TweenManager::SeqStepForward(Record& s, float a, float b, bool fresh) {
   const std::uint32_t stamp = s.stamp;
   const std::size_t n = s.entries.size();
+  // Re-entered from a callback of an interrupted stretch that ended at `a`: the entries after
+  // the interrupted one at that instant still need their turn.
+  const bool resume = s.stepAt == a;
+  const std::int32_t resumeAfter = s.stepDone;
+  s.stepAt = b;
+  s.stepDone = -1;
   for (std::size_t k = 0; k < n; ++k) {
     const SeqEntry e = s.entries[k];
     if (e.start > b) break;
+    s.stepDone = static_cast<std::int32_t>(k);
     if (e.callback >= 0) {
-      if (e.start > a || (fresh && e.start >= a)) {
+      if (e.start > a || (fresh && e.start >= a) ||
+          (resume && e.start == a && static_cast<std::int32_t>(k) > resumeAfter)) {
         Fire(s, s.seqCallbacks[static_cast<std::size_t>(e.callback)]);
         if (s.killed || s.stamp != stamp) return false;
       }
@@ -335,6 +354,7 @@ bool TweenManager::SeqStepForward(Record& s, float a, float b, bool fresh) {
     ChildGoto(c, b >= e.end ? kEnd : b - e.start, true);
     if (s.killed || s.stamp != stamp) return false;
   }
+  s.stepDone = INT32_MAX;
   return true;
 }
 

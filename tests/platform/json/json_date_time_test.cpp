@@ -124,8 +124,9 @@ TEST(JsonDateTime, RefusesTimesTheTimePointTypeCannotHold) {
 
 TEST(JsonDateTime, RoundTripsExactlyAtEveryPrecision) {
   std::mt19937_64 random(7);
-  std::uniform_int_distribution<std::int64_t> anyNanos(sys_time<nanoseconds>::min().time_since_epoch().count(),
-                                                       sys_time<nanoseconds>::max().time_since_epoch().count());
+  std::uniform_int_distribution<std::int64_t> anyNanos(
+      sys_time<nanoseconds>::min().time_since_epoch().count(),
+      sys_time<nanoseconds>::max().time_since_epoch().count());
   for (int i = 0; i < 20000; ++i) {
     sys_time<nanoseconds> time{nanoseconds(anyNanos(random))};
     sys_time<nanoseconds> back;

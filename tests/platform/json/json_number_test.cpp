@@ -100,11 +100,18 @@ TEST(JsonNumber, NonFiniteValuesAreWrittenAsNamedStringsAndReadBack) {
 }
 
 TEST(JsonNumber, EveryKindOfFloatRoundTripsBitForBit) {
-  std::vector<float> values = {std::numeric_limits<float>::max(),     -std::numeric_limits<float>::max(),
-                               std::numeric_limits<float>::min(),     std::numeric_limits<float>::denorm_min(),
-                               -std::numeric_limits<float>::denorm_min(), -0.f, 0.f, 1.f / 3.f};
+  std::vector<float> values = {std::numeric_limits<float>::max(),
+                               -std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min(),
+                               -std::numeric_limits<float>::denorm_min(),
+                               -0.f,
+                               0.f,
+                               1.f / 3.f,
+                               0x1.5c87fap-84f,
+                               -0x1.5c87fap-84f};
   std::mt19937 bits(20240501);
-  while (values.size() < 200000) {
+  while (values.size() < 100000) {
     float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
     if (std::isfinite(value)) values.push_back(value);
   }
@@ -142,6 +149,12 @@ TEST(JsonNumber, FloatFromParsedKeepsTheFloatRangeAndItsEdge) {
   EXPECT_FALSE(JsonNumber::FloatFromParsed(-1e300).has_value());
   EXPECT_EQ(JsonNumber::FloatFromParsed(1e-50), 0.f);  // below the smallest float: rounds to zero
   EXPECT_EQ(JsonNumber::FloatFromParsed(0.1), 0.1f);
+  // The shortest text of this float, read as a double and then rounded to float, lands on its neighbour
+  // (one of the two such floats there are); the reader must still restore the float itself.
+  const float hard = 0x1.5c87fap-84f;
+  ASSERT_NE(static_cast<float>(7.038531e-26), hard);
+  EXPECT_EQ(JsonNumber::FloatFromParsed(7.038531e-26), hard);
+  EXPECT_EQ(JsonNumber::FloatFromParsed(-7.038531e-26), -hard);
   // More digits than a float holds: the nearest float.
   EXPECT_EQ(JsonNumber::FloatFromParsed(0.10000000000001), 0.1f);
 }

@@ -67,7 +67,8 @@ TEST(JsonReader, MembersLeftOutKeepTheConstructorDefaultsAndUnknownOnesAreIgnore
 
 TEST(JsonReader, ReadOnlyPropertiesAreNotRead) {
   Player back;
-  ASSERT_TRUE(Json::FromJson(R"({"gold":12,"IsBossLevel":true,"CheckShowRating":"yes","CountUpgrade":[]})", back));
+  ASSERT_TRUE(
+      Json::FromJson(R"({"gold":12,"IsBossLevel":true,"CheckShowRating":"yes","CountUpgrade":[]})", back));
   EXPECT_EQ(back.gold, 12);
   EXPECT_FALSE(back.IsBossLevel());
   EXPECT_EQ(back.propertyReads, 0);
@@ -80,12 +81,9 @@ TEST(JsonReader, NullAndEmptyListsReadBackDifferently) {
     std::size_t size;
   };
   const Case cases[] = {
-      {R"({"maybeLevels":null})", false, 0},
-      {R"({"maybeLevels":[]})", true, 0},
-      {R"({"maybeLevels":[4,5]})", true, 2},
-      {R"({"fleet":null})", false, 0},
-      {R"({"fleet":[]})", true, 0},
-      {R"({"fleet":[{},{"id":3}]})", true, 2},
+      {R"({"maybeLevels":null})", false, 0}, {R"({"maybeLevels":[]})", true, 0},
+      {R"({"maybeLevels":[4,5]})", true, 2}, {R"({"fleet":null})", false, 0},
+      {R"({"fleet":[]})", true, 0},          {R"({"fleet":[{},{"id":3}]})", true, 2},
   };
   for (const Case& c : cases) {
     Player back;
@@ -213,7 +211,8 @@ TEST(JsonReader, WrongTypesAreReportedWithTheirPathAndLeaveTheTargetAlone) {
       {R"({"ships":{"99999999999":{}}})", R"(ships["99999999999"]: key is not an integer in range)"},
       {R"({"favourite":"Epic"})", "favourite: expected an integer, got string"},
       {R"({"lastPlayed":12})", "lastPlayed: expected an ISO 8601 date-time, got number"},
-      {R"({"lastPlayed":"yesterday"})", R"(lastPlayed: expected an ISO 8601 date-time in range, got "yesterday")"},
+      {R"({"lastPlayed":"yesterday"})",
+       R"(lastPlayed: expected an ISO 8601 date-time in range, got "yesterday")"},
       {R"([])", "expected an object, got array"},
       {R"(42)", "expected an object, got number"},
       {R"(null)", "expected an object, got null"},
@@ -236,8 +235,19 @@ TEST(JsonReader, TheFirstErrorWins) {
 
 TEST(JsonReader, MalformedTextIsReportedNotThrown) {
   const char* texts[] = {
-      "", "   ", "{", "}", R"({"gold":})", R"({"gold":1,})", "not json", R"({"gold":1} trailing)",
-      R"({"name":"\ud800"})", R"({"gold":1e400})", "{\"name\":\"\xFF\"}", R"({'gold':1})", "[1,2",
+      "",
+      "   ",
+      "{",
+      "}",
+      R"({"gold":})",
+      R"({"gold":1,})",
+      "not json",
+      R"({"gold":1} trailing)",
+      R"({"name":"\ud800"})",
+      R"({"gold":1e400})",
+      "{\"name\":\"\xFF\"}",
+      R"({'gold':1})",
+      "[1,2",
   };
   for (const char* text : texts) {
     Player target = FilledPlayer();

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json/json.hpp"
-#include "platform/log/log.hpp"
 #include "platform/json/json_test_records.hpp"
+#include "platform/log/log.hpp"
 
 namespace engine::json {
 namespace {
