@@ -8,6 +8,11 @@
 
 namespace Tarsk {
 
+struct Game;
+struct PlayerSecret;
+struct GameConfig;
+struct DesignConfig;
+
 // Base of every controller: its activity is its own object's active flag, and the shared
 // objects of the game are one static call away. Each accessor answers its override slot
 // when one is set, otherwise the registry entry. The accessors of the game's records and
@@ -18,6 +23,18 @@ class BaseController : public BaseBehaviour, public virtual IEventBehaviour {
   BaseController(const BaseController& other) : BaseBehaviour(other) {}
 
   bool IsActive() override { return gameObject() && gameObject()->activeSelf(); }
+
+  // The shared records (defined with the records themselves, in the data layer).
+  static Tarsk::Game* Game();
+  static Tarsk::PlayerSecret* PlayerData();
+  static Tarsk::GameConfig* Config();
+  static Tarsk::DesignConfig* Design();
+
+  // Override slots; only the design table is ever set (by the A/B tests).
+  static Tarsk::Game* m_Game;
+  static Tarsk::PlayerSecret* m_Player;
+  static Tarsk::GameConfig* m_Config;
+  static Tarsk::DesignConfig* m_DesignConfig;
 
  protected:
   // The lookup every accessor shares: the override slot wins over the registry.

@@ -1,5 +1,7 @@
 #include "scene/game_scene.hpp"
 
+#include "data/data_controller.hpp"
+#include "data/formula_controller.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
@@ -7,11 +9,17 @@
 
 namespace skarrow::scene {
 
-void BuildGameScene(engine::Scene& scene) {
-  // Controllers under the event controller, in the order their start-up must run.
+void BuildGameScene(engine::Scene& scene, const GameContent& content) {
+  // Controllers under the event controller, in the order their start-up must run: the
+  // player record is loaded before anything that reads it.
   engine::GameObject* root = scene.CreateGameObject("EventController");
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
+
+  auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
+  data->m_GameConfig = content.config;
+  data->m_DataSecure = content.dataSecure;
+  scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
 
   // Controllers that must outlive a reload of the first scene.
@@ -27,6 +35,8 @@ void BuildGameScene(engine::Scene& scene) {
   events->m_SceneRootObj = sceneRoot;
 }
 
-void RegisterScenes(engine::Scene& scene) { scene.RegisterScene(kGameSceneIndex, BuildGameScene); }
+void RegisterScenes(engine::Scene& scene, GameContent content) {
+  scene.RegisterScene(kGameSceneIndex, [content](engine::Scene& s) { BuildGameScene(s, content); });
+}
 
 }  // namespace skarrow::scene

@@ -1,0 +1,73 @@
+#include "data/data_controller.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "framework/event_list.hpp"
+#include "framework/pool.hpp"
+#include "platform/app/application.hpp"
+#include "platform/log/log.hpp"
+
+namespace Tarsk {
+
+void DataController::OnEventRaise(std::string_view gameEvent, const EventParam&) {
+  if (gameEvent == EventList::NONE) engine::Log::Info("event none");
+}
+
+void DataController::BehaviourAwake() {
+  if (m_GameConfig) {
+    Pool::Set(m_GameConfig);
+    // The sub-assets stay owned by the configuration; Pool shares that ownership.
+    Pool::Set(std::shared_ptr<DesignConfig>(m_GameConfig, &m_GameConfig->design));
+    Pool::Set(std::shared_ptr<SideCannonConfig>(m_GameConfig, &m_GameConfig->sideCannonConfig));
+  } else {
+    engine::Log::Error("DataController: no game configuration in the scene");
+  }
+  m_GameData = Game();
+  LoadData();
+}
+
+void DataController::LoadData() {
+  std::shared_ptr<PlayerSecret> loaded = Pool::GetShared<PlayerSecret>();
+  if (!m_DataSecure) {
+    engine::Log::Error("load data error:no secure data service");
+    loaded = std::make_shared<PlayerSecret>();
+  } else {
+    std::string error;
+    loaded = m_DataSecure->GetObject<PlayerSecret>(PLAYER_DATA_KEY, loaded, &error);
+    if (!error.empty()) {
+      engine::Log::Error("load data error:" + error);
+      loaded = std::make_shared<PlayerSecret>();
+    }
+  }
+  Pool::Set(loaded);
+  m_PlayerSecret = loaded;
+
+  const std::string& last = m_PlayerSecret->lastVersion.value_or(std::string());
+  const bool blank = std::all_of(last.begin(), last.end(), [](unsigned char c) { return std::isspace(c); });
+  engine::Log::Info("m_PlayerSecret.lastVersion : " + (blank ? std::string("0.0.0") : last));
+  m_PlayerSecret->lastVersion = engine::Application::version();
+  engine::Log::Info("Application.version : " + engine::Application::version());
+}
+
+void DataController::SaveData() {
+  if (Game()->isDebugReset) return;
+  if (!m_DataSecure) return;
+  m_DataSecure->SetObject(PLAYER_DATA_KEY, *PlayerData());
+  if (!m_DataSecure->Save()) engine::Log::Error("Could not store preference value");
+}
+
+void DataController::BehaviourPauseApp(bool isPause) {
+  if (isPause) SaveData();
+}
+
+void DataController::SavePlayerFeedbackData() {
+  if (m_PlayerSecret && m_DataSecure) m_DataSecure->SetObject(PLAYER_FEEDBACK_DATA, *m_PlayerSecret);
+}
+
+std::shared_ptr<PlayerSecret> DataController::GetPlayerFeedbackData() {
+  if (!m_DataSecure) return nullptr;
+  return m_DataSecure->GetObject<PlayerSecret>(PLAYER_FEEDBACK_DATA, nullptr);
+}
+
+}  // namespace Tarsk

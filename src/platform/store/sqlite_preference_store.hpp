@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/store/preference_store.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The preference store on disk: one SQLite file, read into memory when opened (gets never touch the
+// disk) and written back by Save() in a single transaction, so a crash leaves either the previous save
+// or the new one, never a mix.
+class SqlitePreferenceStore : public PreferenceStore {
+ public:
+  enum class OpenStatus {
+    Opened,      // an existing store file was read
+    Created,     // there was no store yet; a new file was made
+    MovedAside,  // the file was unreadable; it was kept under another name and a new file was made
+    Failed,      // no file could be used; values live in memory only and Save() fails
+  };
+
+  struct OpenResult {
+    std::shared_ptr<SqlitePreferenceStore> store;  // never null
+    OpenStatus status = OpenStatus::Failed;
+    std::string message;  // empty when the store simply opened or was created
+  };
+
+  static constexpr std::string_view kFileName = "preferences.db";
+  static constexpr std::chrono::milliseconds kDefaultBusyTimeout{1000};
+
+  // Opens `folder`/preferences.db, creating the folder and the file when missing.
+  static OpenResult Open(const std::filesystem::path& folder);
+
+  // `busyTimeout` is how long a call waits for another process that holds the file locked.
+  explicit SqlitePreferenceStore(std::filesystem::path file,
+                                 std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  void SetInt(std::string_view key, int value) override { Put(key, value); }
+  int GetInt(std::string_view key, int defaultValue = 0) const override;
+  void SetFloat(std::string_view key, float value) override { Put(key, value); }
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+  void SetString(std::string_view key, std::string_view value) override { Put(key, std::string(value)); }
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+  bool HasKey(std::string_view key) const override { return m_Values.find(key) != m_Values.end(); }
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+  // Writes every change since the last successful Save in one transaction. On failure nothing is
+  // written, the error is logged, the changes stay pending and false is returned.
+  bool Save() override;
+
+  OpenStatus status() const { return m_Status; }
+  const std::string& message() const { return m_Message; }
+  const std::filesystem::path& path() const { return m_Path; }
+  // Where an unreadable file was kept; empty unless status() is MovedAside.
+  const std::filesystem::path& movedAsidePath() const { return m_MovedAsidePath; }
+  bool backedByFile() const { return m_Db != nullptr; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  enum class Attempt { Ok, Unreadable, Failed };
+
+  void Put(std::string_view key, Value value);
+  void OpenFile();
+  Attempt TryOpen(bool& created, std::string& reason);
+  Attempt LoadRows(std::string& reason);
+  bool PrepareStatements(std::string& reason);
+  bool MoveAside(std::string& reason);
+  bool RunSave(std::string& reason);
+  void CloseDb();
+
+  std::filesystem::path m_Path;
+  std::chrono::milliseconds m_BusyTimeout;
+  OpenStatus m_Status = OpenStatus::Failed;
+  std::string m_Message;
+  std::filesystem::path m_MovedAsidePath;
+
+  std::map<std::string, Value, std::less<>> m_Values;
+  // Keys set or deleted since the last Save; a deleted key is one missing from m_Values.
+  std::set<std::string, std::less<>> m_Dirty;
+  bool m_ClearAll = false;
+
+  sqlite3* m_Db = nullptr;
+  sqlite3_stmt* m_Begin = nullptr;
+  sqlite3_stmt* m_Commit = nullptr;
+  sqlite3_stmt* m_Rollback = nullptr;
+  sqlite3_stmt* m_Upsert = nullptr;
+  sqlite3_stmt* m_Delete = nullptr;
+  sqlite3_stmt* m_DeleteAll = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs skarrow with `args` (already quoted) and collects what it printed.
+ProgramRun Skarrow(const std::string& args) {
+  const std::string command = std::string("'") + SKARROW_BINARY + "' " + args + " 2>&1";
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+class SkarrowProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/skarrow-game-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Common() const {
+    return "--data-dir '" + (dir / "data").string() + "' --assets '" + std::string(SKARROW_ASSETS) + "'";
+  }
+  fs::path dir;
+};
+
+TEST_F(SkarrowProgramTest, BootsRunsAndSavesThePlayerForTheNextRun) {
+  ProgramRun first = Skarrow(Common() + " --frames 30 --env development");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("m_PlayerSecret.lastVersion : 0.0.0"), std::string::npos) << first.output;
+  EXPECT_TRUE(fs::exists(dir / "data" / "preferences.db"));
+
+  ProgramRun second = Skarrow(Common() + " --frames 30 --env development");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("m_PlayerSecret.lastVersion : 0.1.0"), std::string::npos)
+      << "the record of the first run was saved on quit and loaded\n"
+      << second.output;
+}
+
+TEST_F(SkarrowProgramTest, AnUnreadableStoreIsKeptAsideAndTheGameStarts) {
+  fs::create_directories(dir / "data");
+  const std::string garbage = "this is not a database, it is a shopping list";
+  std::ofstream(dir / "data" / "preferences.db") << garbage;
+  ProgramRun run = Skarrow(Common() + " --frames 10");
+  ASSERT_EQ(run.status, 0) << run.output;
+  bool keptAside = false;
+  for (const auto& entry : fs::directory_iterator(dir / "data")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("preferences.db.unreadable-", 0) == 0) {
+      keptAside = true;
+      std::ifstream in(entry.path());
+      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(content, garbage) << "the unreadable file is kept as it was";
+      EXPECT_NE(run.output.find(name), std::string::npos) << "the log says where it went:\n" << run.output;
+    }
+  }
+  EXPECT_TRUE(keptAside) << run.output;
+}
+
+TEST_F(SkarrowProgramTest, BadInputStopsWithStatusTwoAndSaysWhy) {
+  struct Case {
+    std::string args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {"--frames nope", "--frames"},
+      {"--env moon", "--env"},
+      {"--no-such-flag", "no-such-flag"},
+      {"--assets '" + (dir / "missing").string() + "'", "missing"},
+      {"--settings '" + (dir / "none.json").string() + "'", "none.json"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Skarrow("--data-dir '" + (dir / "data").string() + "' " + c.args);
+    EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.args << "\n" << run.output;
+  }
+}
+
+TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
+  ProgramRun run = Skarrow(Common() + " --frames 10 --env development");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(fs::path(SKARROW_ASSETS) / "settings.json");
+  std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* key : {"secure_store_key_passphrase", "secure_store_data_passphrase", "secure_store_salt_base64"}) {
+    const size_t at = settings.find(std::string("\"") + key + "\"");
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t open = settings.find('"', settings.find(':', at) + 1);
+    const size_t close = settings.find('"', open + 1);
+    const std::string value = settings.substr(open + 1, close - open - 1);
+    ASSERT_FALSE(value.empty()) << key;
+    EXPECT_EQ(run.output.find(value), std::string::npos) << key << " was printed";
+  }
+}
+
+}  // namespace
