@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "battle/auto_rotate.hpp"
+#include "battle/map_move.hpp"
+#include "platform/backend/headless_backend.hpp"
+
+using namespace Tarsk;
+
+namespace {
+
+class SceneryTest : public ::testing::Test {
+ protected:
+  engine::HeadlessBackend backend{{1080, 1920, 0.1f}};
+  engine::Scene& scene = backend.scene();
+};
+
+TEST_F(SceneryTest, ASeaTileWrapsAfterEightySecondsAndKeepsItsHeight) {
+  auto* sea = scene.CreateGameObject("Sea");
+  auto* tile = scene.CreateGameObject("Tile", sea->transform())->transform();
+  tile->set_localPosition({0.0f, -2.0f, 5.0f});
+  auto* reset = scene.CreateGameObject("Reset", sea->transform())->transform();
+  reset->set_localPosition({700.0f, 50.0f, 9.0f});
+  auto* move = sea->AddComponent<MapMove>();
+  move->maps.emplace_back(tile);
+  move->mapResetPos.emplace_back(reset);
+
+  backend.StepFrames(800);  // 80 s of 0.1 s frames: exactly at the edge, not past it
+  EXPECT_NEAR(tile->localPosition().x, -800.0f, 0.01f) << "not wrapped yet";
+  backend.StepFrame();
+  EXPECT_NEAR(tile->position().x, 700.0f - 20.0f, 0.01f);
+  EXPECT_NEAR(tile->position().z, 9.0f, 1e-4f);
+  EXPECT_NEAR(tile->position().y, -2.0f, 1e-4f);
+
+  move->Pause();
+  const float x = tile->position().x;
+  backend.StepSeconds(1.0f);
+  EXPECT_EQ(tile->position().x, x);
+  move->Resume();
+  backend.StepSeconds(1.0f);
+  EXPECT_NEAR(tile->position().x, x - 10.0f, 1e-3f);
+}
+
+TEST_F(SceneryTest, RotationFollowsTheTimeScaleOnlyWhenAsked) {
+  auto* scaled = scene.CreateGameObject("scaled")->AddComponent<AutoRotate>();
+  auto* real = scene.CreateGameObject("real")->AddComponent<AutoRotate>();
+  real->isTimeScale = false;
+  for (AutoRotate* r : {scaled, real}) {
+    r->direction = engine::axis::kUp;
+    r->speed = 90.0f;
+  }
+  engine::Time::set_timeScale(0.0f);
+  backend.StepSeconds(1.0f);
+  engine::Time::set_timeScale(1.0f);
+  EXPECT_NEAR(scaled->transform()->localEulerAngles().y, 0.0f, 1e-3f);
+  EXPECT_NEAR(real->transform()->localEulerAngles().y, 90.0f, 1e-2f);
+}
+
+}  // namespace
