@@ -90,7 +90,9 @@ TEST_F(SaveLoadTest, TheStoredKeyRevealsNothingOfTheCallersKey) {
     const std::string stored = SecurityPreferences::StoredKey(key);
     ASSERT_EQ(stored.size(), 32u + 24u) << "MD5 hex plus a fixed suffix, whatever the key's length";
     for (int i = 0; i < 32; ++i) EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(stored[i])) && !std::isupper(stored[i]));
-    if (!key.empty()) EXPECT_EQ(stored.find(key), std::string::npos);
+    if (!key.empty()) {
+      EXPECT_EQ(stored.find(key), std::string::npos);
+    }
     EXPECT_EQ(stored.substr(32), SecurityPreferences::StoredKey("other").substr(32));
   }
   EXPECT_NE(SecurityPreferences::StoredKey("PlayerData"), SecurityPreferences::StoredKey("PlayerFeedbackData"));
