@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -14,7 +15,8 @@ constexpr std::size_t kRingCapacity = 1000;
 
 struct LogState {
   std::mutex mutex;
-  LogType filter = LogType::Log;
+  // Read by every thread that logs (the SDK workers too), without the lock.
+  std::atomic<LogType> filter{LogType::Log};
   std::deque<LogLine> ring;
   bool echo = true;
   std::shared_ptr<spdlog::logger> console;
@@ -46,7 +48,7 @@ spdlog::level::level_enum ToSpd(LogType t) {
 
 bool Log::Passes(LogType type) {
   if (type == LogType::Exception) return true;
-  return static_cast<int>(type) <= static_cast<int>(State().filter);
+  return static_cast<int>(type) <= static_cast<int>(State().filter.load(std::memory_order_relaxed));
 }
 
 void Log::Write(LogType type, std::string_view text) {
@@ -60,10 +62,10 @@ void Log::Write(LogType type, std::string_view text) {
 
 void Log::SetFilter(LogType filter) {
   // Exceptions always pass, so a filter of Exception means "everything", like Log.
-  State().filter = filter == LogType::Exception ? LogType::Log : filter;
+  State().filter.store(filter == LogType::Exception ? LogType::Log : filter, std::memory_order_relaxed);
 }
 
-LogType Log::Filter() { return State().filter; }
+LogType Log::Filter() { return State().filter.load(std::memory_order_relaxed); }
 
 void Log::SetConsoleEcho(bool on) {
   auto& s = State();
