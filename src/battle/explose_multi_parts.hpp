@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/anim/mesh_renderer.hpp"
+#include "platform/anim/particle_effect.hpp"
+#include "platform/anim/rigidbody.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/tween/ease.hpp"
+
+namespace Tarsk {
+
+// A ship model that blows apart into fragments and, for a boss revive, flies back together.
+class ExploseMultiParts : public engine::Behaviour {
+  ENGINE_COMPONENT(ExploseMultiParts)
+
+ public:
+  std::vector<engine::Ref<engine::MeshRenderer>> fullRenders;
+  std::vector<engine::Ref<engine::Rigidbody>> allParts;
+  engine::Ref<engine::Transform> debugCenter;
+  engine::Ref<engine::GameObject> effect;
+  engine::Ref<engine::ParticleEffect> effectFx;
+  std::vector<engine::Vector3> allPartsPos;
+  std::vector<engine::Vector3> allPartsRot;
+
+  void Start() override;
+  void SaveDataBeforeExplose();
+  void SetExplose();
+  void SetExplose(const engine::Vector3& centerPoint);
+  void SetDestroy();
+  void RevertExplose(float time, engine::Ease ease, std::function<void()> onComplete);
+
+  void OnCloned(const engine::CloneMap& map) override;
+
+ private:
+  void SetIntact(bool intact);
+};
+
+}  // namespace Tarsk
