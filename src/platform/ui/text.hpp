@@ -20,6 +20,7 @@ class Text : public Behaviour {
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   TextAlignment alignment = TextAlignment::Center;
   bool richText = true;
+  std::string material;  // the text material (outline, glow) by name
 
   float alpha() const { return color.a; }
   void set_alpha(float a) { color.a = a; }
