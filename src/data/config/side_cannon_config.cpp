@@ -1,5 +1,7 @@
 #include "data/config/side_cannon_config.hpp"
 
+#include "data/player_secret.hpp"
+#include "framework/pool.hpp"
 #include "framework/utils/random_pro.hpp"
 
 namespace Tarsk {
@@ -9,6 +11,10 @@ bool SideCannonConfig::IsShowUpgradeSideCannonByRandom(int currentCount) const {
   if (currentCount == 0 || currentCount == countMax) return currentCount == 0;
   RandomPro random;
   return IsShowUpgradeSideCannonByRandom(currentCount, random);
+}
+
+bool SideCannonConfig::IsShowUpgradeSideCannonByRandom() const {
+  return IsShowUpgradeSideCannonByRandom(Pool::Get<PlayerSecret>()->sideCannon.level);
 }
 
 bool SideCannonConfig::IsShowUpgradeSideCannonByRandom(int currentCount, RandomPro& random) const {

@@ -22,6 +22,8 @@ struct SideCannonConfig {
   // Always offered with no cannon yet, never at the maximum; otherwise by the chance for that count
   // against a fresh time-seeded draw in [0, 100).
   bool IsShowUpgradeSideCannonByRandom(int currentCount) const;
+  // The same for the player's current count of side cannons.
+  bool IsShowUpgradeSideCannonByRandom() const;
   // The same with the draw taken from `random`.
   bool IsShowUpgradeSideCannonByRandom(int currentCount, RandomPro& random) const;
 

@@ -222,6 +222,14 @@ TEST(SideCannonConfig, IsShowUpgradeSideCannonByRandom) {
   EXPECT_NE(used.Range(0, 1000000), mirror.Range(0, 1000000)) << "a real chance draws once";
   EXPECT_TRUE(SideCannonConfig{}.IsShowUpgradeSideCannonByRandom(0))
       << "zero is offered even with countMax 0";
+
+  // Without a count, the player's own one is asked about.
+  Pool::Clear();
+  Pool::Get<PlayerSecret>()->sideCannon.level = 4;
+  EXPECT_FALSE(config.IsShowUpgradeSideCannonByRandom());
+  Pool::Get<PlayerSecret>()->sideCannon.level = 0;
+  EXPECT_TRUE(config.IsShowUpgradeSideCannonByRandom());
+  Pool::Clear();
 }
 
 TEST(SideCannonConfig, TheChanceIsComparedWithADrawFromZeroToOneHundred) {
