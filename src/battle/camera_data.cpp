@@ -1,0 +1,169 @@
+#include "battle/camera_data.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/log/log.hpp"
+#include "platform/tween/tweens.hpp"
+
+namespace Tarsk {
+
+namespace tw = engine::tween;
+
+void CameraData::FixCameraFOV() {
+  const float t = std::clamp((engine::Screen::aspect() - 0.5625f) / (0.45f - 0.5625f), 0.0f, 1.0f);
+  fieldOfView = 90.0f + (100.0f - 90.0f) * t;
+  if (engine::Camera* cam = component.Get()) cam->fieldOfView = fieldOfView;
+}
+
+void CameraData::SetScaleFOV(float scale) {
+  FixCameraFOV();
+  if (engine::Camera* cam = component.Get()) cam->fieldOfView *= scale;
+  if (logScale) engine::Log::Info("scale camera:" + std::to_string(scale));
+}
+
+void CameraData::SetZoom(float zoomRatio, float duration, Callback onComplete) {
+  engine::Camera* cam = component.Get();
+  if (!cam) {
+    if (onComplete) onComplete();
+    return;
+  }
+  engine::Ref<engine::Camera> c(cam);
+  tw::To([c] { return c ? c->fieldOfView : 0.0f; },
+         [c](float f) {
+           if (c) c->fieldOfView = f;
+         },
+         fieldOfView * zoomRatio, duration)
+      .SetTarget(cam)
+      .SetLink(engine::Ref<engine::Object>(cam))
+      .OnComplete([onComplete] {
+        if (onComplete) onComplete();
+      });
+}
+
+void CameraData::SaveInitTransform() {
+  engine::Scene* scene = gameObject()->scene();
+  if (engine::Transform* old = initTransform.Get()) scene->Destroy(old->gameObject());
+  engine::GameObject* pose = scene->CreateGameObject("InitTransform - " + gameObject()->name(), transform()->parent());
+  pose->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+  pose->transform()->set_localScale(transform()->localScale());
+  initTransform = pose->transform();
+}
+
+void CameraData::SetInitTransform(const engine::Transform& pose) {
+  transform()->SetParent(nullptr, true);
+  transform()->SetPositionAndRotation(pose.position(), pose.rotation());
+  transform()->set_localScale(pose.localScale());
+  SaveInitTransform();
+}
+
+void CameraData::SetParent(engine::Transform* parent) { transform()->SetParent(parent, true); }
+
+void CameraData::MoveToInitTransform(float time, Callback onComplete) {
+  engine::Transform* home = initTransform.Get();
+  if (!home || glm::length(transform()->position() - home->position()) < 1e-4f) {
+    if (onComplete) onComplete();
+    return;
+  }
+  MoveCameraTo(home, time, std::move(onComplete));
+}
+
+void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local,
+                           float time, Callback onComplete) {
+  engine::Transform* t = transform();
+  tw::Kill(t);
+  const engine::Vector3 fromPosition = local ? t->localPosition() : t->position();
+  const engine::Quaternion fromRotation = local ? t->localRotation() : t->rotation();
+  engine::Ref<engine::Transform> ref(t);
+  struct Pose {
+    engine::Vector3 fromP, toP;
+    engine::Quaternion fromR, toR;
+  };
+  auto pose = std::make_shared<Pose>(Pose{fromPosition, toPosition, fromRotation, toRotation});
+  tw::To([] { return 0.0f; },
+         [ref, pose, local](float k) {
+           if (!ref) return;
+           const engine::Vector3 p = glm::mix(pose->fromP, pose->toP, k);
+           const engine::Quaternion r = glm::slerp(pose->fromR, pose->toR, k);
+           if (local) {
+             ref->set_localPosition(p);
+             ref->set_localRotation(r);
+           } else {
+             ref->SetPositionAndRotation(p, r);
+           }
+         },
+         1.0f, time)
+      .SetTarget(t)
+      .SetLink(engine::Ref<engine::Object>(t))
+      .OnComplete([onComplete] {
+        if (onComplete) onComplete();
+      });
+}
+
+void CameraData::MoveCameraToParent(engine::Transform* target, float time, Callback onComplete) {
+  transform()->SetParent(target, true);
+  TweenPose(engine::Vector3(0.0f), engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), true, time, std::move(onComplete));
+}
+
+void CameraData::MoveCameraTo(const engine::Transform* target, float time, Callback onComplete) {
+  transform()->SetParent(nullptr, true);
+  if (!target) {
+    if (onComplete) onComplete();
+    return;
+  }
+  TweenPose(target->position(), target->rotation(), false, time, std::move(onComplete));
+}
+
+void CameraData::SetPositionConstraint(engine::Transform* target) {
+  engine::PositionConstraint* pc = positionConstraint.Get();
+  if (!pc || !target) return;
+  pc->SetSources({engine::ConstraintSource{engine::Ref<engine::Transform>(target), 1.0f}});
+  pc->translationOffset = transform()->position() - target->position();
+  pc->constraintActive = true;
+}
+
+void CameraData::DisablePositionConstraint() {
+  if (engine::PositionConstraint* pc = positionConstraint.Get()) pc->constraintActive = false;
+}
+
+void CameraData::SetAimConstraint(engine::Transform* target) {
+  engine::AimConstraint* ac = aimConstraint.Get();
+  if (!ac || !target) return;
+  ac->constraintActive = true;
+  const engine::ConstraintSource source{engine::Ref<engine::Transform>(target), 1.0f};
+  if (ac->sourceCount() > 0)
+    ac->SetSource(0, source);
+  else
+    ac->AddSource(source);
+}
+
+void CameraData::SetActiveAimConstraint(bool on) {
+  if (engine::AimConstraint* ac = aimConstraint.Get()) ac->constraintActive = on;
+}
+
+void CameraData::ShakeCamera(float duration, float strength, int vibrato, float randomness, bool snapping,
+                             engine::Ease ease, Callback onComplete) {
+  engine::Transform* t = transform();
+  engine::Ref<engine::Transform> ref(t);
+  tw::Shake([ref] { return ref ? ref->localPosition() : engine::Vector3(0.0f); },
+            [ref](const engine::Vector3& p) {
+              if (ref) ref->set_localPosition(p);
+            },
+            duration, strength, vibrato, randomness, snapping, true)
+      .SetEase(ease)
+      .SetLink(engine::Ref<engine::Object>(t))
+      .OnComplete([onComplete] {
+        if (onComplete) onComplete();
+      });
+}
+
+void CameraData::OnCloned(const engine::CloneMap& map) {
+  component = map.Remap(component);
+  positionConstraint = map.Remap(positionConstraint);
+  aimConstraint = map.Remap(aimConstraint);
+  initTransform = map.Remap(initTransform);
+}
+
+}  // namespace Tarsk

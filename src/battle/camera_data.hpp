@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+
+#include "framework/base_behaviour.hpp"
+#include "platform/anim/aim_constraint.hpp"
+#include "platform/anim/camera.hpp"
+#include "platform/anim/position_constraint.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/tween/ease.hpp"
+
+namespace Tarsk {
+
+// Does the camera work of the battle: moves and turns with tweens, rides on viewpoints,
+// zooms by field of view relative to a base fitted to the screen, follows, aims and shakes.
+class CameraData : public BaseBehaviour {
+  ENGINE_COMPONENT(CameraData)
+
+ public:
+  using Callback = std::function<void()>;
+
+  engine::Ref<engine::Camera> component;
+  engine::Ref<engine::PositionConstraint> positionConstraint;
+  engine::Ref<engine::AimConstraint> aimConstraint;
+  engine::Ref<engine::Transform> initTransform;
+  float fieldOfView = 90.0f;
+
+  // 90 degrees on a 9:16 screen or wider, 100 on 9:20 or narrower, linear between.
+  void FixCameraFOV();
+  void SetScaleFOV(float scale);
+  void SetZoom(float zoomRatio, float duration, Callback onComplete);
+  void SaveInitTransform();
+  void SetInitTransform(const engine::Transform& pose);
+  void SetParent(engine::Transform* parent);
+  void MoveToInitTransform(float time, Callback onComplete);
+  void MoveCameraToParent(engine::Transform* target, float time, Callback onComplete);
+  void MoveCameraTo(const engine::Transform* target, float time, Callback onComplete);
+  void SetPositionConstraint(engine::Transform* target);
+  void DisablePositionConstraint();
+  void SetAimConstraint(engine::Transform* target);
+  void SetActiveAimConstraint(bool on);
+  void ShakeCamera(float duration, float strength, int vibrato, float randomness, bool snapping, engine::Ease ease,
+                   Callback onComplete);
+
+  // Set on the sniper target camera, which reports its scale.
+  bool logScale = false;
+
+  void OnCloned(const engine::CloneMap& map) override;
+
+ private:
+  // Moves and turns (world or local pose) together over `time`, then the callback.
+  void TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local, float time,
+                 Callback onComplete);
+};
+
+}  // namespace Tarsk
