@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   if (!config.ok()) return Fail(config.error().Text());
 
   InstallStore();
-  const int status = RunHeadless(skarrow::scene::GameContent::WithServices(config.value().gameConfig), frames, quiet);
+  const int status = RunHeadless(skarrow::scene::GameContent{config.value().gameConfig, config.value().servicesConfig}, frames, quiet);
   engine::PreferenceStore::Current().Save();
   return status;
 }

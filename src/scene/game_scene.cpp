@@ -6,19 +6,25 @@
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
+#include "services/ads_controller.hpp"
+#include "services/services_controller.hpp"
 
 namespace skarrow::scene {
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   // Controllers under the event controller, in the order their start-up must run: the
-  // player record is loaded before anything that reads it.
+  // services first, then the player record before anything that reads it.
   engine::GameObject* root = scene.CreateGameObject("EventController");
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
 
+  auto* services =
+      scene.CreateGameObject("ServicesController", root->transform())->AddComponent<Tarsk::ServicesController>();
+  if (content.servicesConfig) services->config = *content.servicesConfig;
   auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
-  data->m_DataSecure = content.dataSecure;
+  data->m_DataSecure = services->DataSecure();
+  scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
 

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/config/services_config.hpp"
+#include "data/i_data_service.hpp"
+#include "framework/event_param.hpp"
+#include "framework/event_receivers.hpp"
+#include "framework/utils/i_json_service.hpp"
+#include "platform/core/behaviour.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/routine/routine.hpp"
+#include "platform/sdk/ad_mediation_sdk.hpp"
+#include "services/ads_enum.hpp"
+#include "services/event_count_module.hpp"
+#include "services/fixed_retention_counters.hpp"
+#include "services/i_ads_service.hpp"
+#include "services/i_analytic_event.hpp"
+#include "services/service_data.hpp"
+
+namespace Tarsk {
+
+// The one door to every outside service: stores, JSON, advertisements and analytics. Binds each
+// service to a module (real ones on a device, substitutes in development), queues the services'
+// start-up events until the bus runs, keeps the one-second tick and decides when ads may show.
+class ServicesController : public engine::Behaviour,
+                           public IController,
+                           public IEventListener,
+                           public IEventAwake,
+                           public IEventStart,
+                           public IEventUpdate,
+                           public IEventPauseApp,
+                           public IEventQuitApp {
+  ENGINE_COMPONENT(ServicesController)
+
+ public:
+  using Action = std::function<void()>;
+
+  static constexpr std::string_view SERVICE_DATA_KEY = "ServiceData";
+  static constexpr std::string_view SERVICE_FIRST_TIME = "ServiceFirstTime";
+  static constexpr std::string_view SERVER_URL_KEY = "ServerUrl";
+
+  // Scene set-up.
+  ServicesConfig config;
+  // The ad SDK the device binding runs over; made with its defaults when the scene gives none.
+  std::shared_ptr<engine::sdk::AdMediationSdk> adMediationSdk;
+
+  ServicesController() = default;
+  // A copy shares only the scene set-up; its services are bound afresh.
+  ServicesController(const ServicesController& other)
+      : engine::Behaviour(other), config(other.config), adMediationSdk(other.adMediationSdk) {}
+  ~ServicesController() override;
+
+  void LocateController() override;
+  bool IsActive() override { return gameObject() && gameObject()->activeSelf(); }
+
+  void BehaviourAwake() override;
+  void BehaviourStart() override;
+  void BehaviourUpdate(float deltaTime) override;
+  void BehaviourPauseApp(bool isPause) override;
+  void BehaviourQuitApp() override;
+  void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
+
+  // Each binds the services first if that has not happened yet.
+  void Init();
+  std::shared_ptr<IDataService> DataNormal();
+  std::shared_ptr<IDataService> DataSecure();
+  std::shared_ptr<IDataService> DataRemote();
+  std::shared_ptr<IJsonService> Json();
+  std::shared_ptr<IAdsService> Ads();
+
+  // Advertisements; every callback may be null.
+  void ShowRewardAds(Action onClose, Action onSkip, bool isResetInterCD);
+  void ShowFullAds(Action onClose, Action onCanShow, Action onCantShow);
+  bool ShowFullAdsWithTime(float timeCondition, Action onClose, Action onCanShow);
+  bool IsCanShowFullAds();
+  bool IsCanShowFullAdsWithTime(float timeCondition);
+  bool IsRewardLoaded();
+  bool IsConfigNoAds();
+  void ActiveNoAds(bool isActive);
+  void SetActiveBanner(AdsEnum bannerType, bool isActive);
+
+  // Analytics.
+  void PushEvent(std::string_view eventName, float value, std::shared_ptr<AnalyticParams> params);
+  void PushCachedEvents();
+  void SetUserProperty(std::string_view name, std::string_view property);
+
+  // A start-up event: held until BehaviourStart, raised at once afterwards.
+  void RaiseInitEvent(std::string_view eventName);
+
+  void SaveData();
+
+  // State, for the console and tests.
+  ServiceData* serviceData() const { return m_ServiceData.get(); }
+  EventCountModule* eventCount() const { return m_EventCount.get(); }
+  const std::vector<std::shared_ptr<IAnalyticEvent>>& analytics() const { return m_ListAnalytics; }
+  float GetLastFullAdsTime() const { return lastFullAdsTime; }
+  bool IsNewInstall() const { return m_IsNewInstall; }
+  bool IsInitDone() const { return isInit; }
+  bool IsInitAllServicesDone() const { return isInitAllServices; }
+  bool IsInitAwakeDone() const { return isInitAwake; }
+  const std::vector<std::string>& queuedInitEvents() const { return m_InitEvents; }
+  // The development answer of IsRewardLoaded (the console sets it).
+  void set_IsRewardLoaded(bool loaded) { m_IsRewardLoaded = loaded; }
+
+ private:
+  void InitBindingInjection();
+  void InitServices();
+  void InitAdsAfterGDPR();
+  engine::Routine OneSecondTick();
+  static float RealTimeNow();
+  static void Invoke(const Action& action) {
+    if (action) action();
+  }
+
+  std::shared_ptr<ServiceData> m_ServiceData;
+  bool m_IsRewardLoaded = false;
+  bool isInit = false;
+  bool isInitAllServices = false;
+  bool isInitAwake = false;
+  float lastFullAdsTime = -1.0f;
+  bool m_IsNewInstall = true;
+  bool m_IsInitializing = true;
+  std::vector<std::string> m_InitEvents;
+
+  std::shared_ptr<EventCountModule> m_EventCount;
+  FixedRetentionCounters m_Retention;
+  std::shared_ptr<IDataService> m_DataNormal;
+  std::shared_ptr<IDataService> m_DataSecure;
+  std::shared_ptr<IDataService> m_DataRemote;
+  std::shared_ptr<IJsonService> m_Json;
+  std::shared_ptr<IAdsService> m_Ads;
+  std::vector<std::shared_ptr<IAnalyticEvent>> m_ListAnalytics;
+  // The SDK whose virtual time this controller moves on every frame.
+  std::shared_ptr<engine::sdk::AdMediationSdk> m_AdSdk;
+};
+
+}  // namespace Tarsk
