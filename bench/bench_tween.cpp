@@ -25,6 +25,19 @@ void Report(benchmark::State& state, std::size_t tweensPerIteration, std::size_t
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
+// Warms the manager (every tween has started and looped), then one OnFrame per iteration,
+// reporting time per tween and allocations per frame.
+template <class T>
+void RunFrames(benchmark::State& state, engine::TweenManager& mgr, T* values, std::size_t tweensPerFrame) {
+  for (int i = 0; i < 120; ++i) mgr.OnFrame(kFrame, kFrame);
+  const std::size_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    mgr.OnFrame(kFrame, kFrame);
+    benchmark::DoNotOptimize(values);
+  }
+  Report(state, tweensPerFrame, bench::AllocationCount() - before, "allocs/frame");
+}
+
 // N float tweens, infinite yoyo loops, default ease: one OnFrame per iteration.
 void BM_FloatYoyo(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -35,13 +48,7 @@ void BM_FloatYoyo(benchmark::State& state) {
     mgr.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.001f * static_cast<float>(i))
         .SetLoops(-1, engine::LoopType::Yoyo);
   }
-  for (int i = 0; i < 120; ++i) mgr.OnFrame(kFrame, kFrame);  // warm: every tween has started and looped
-  const std::size_t before = bench::AllocationCount();
-  for (auto _ : state) {
-    mgr.OnFrame(kFrame, kFrame);
-    benchmark::DoNotOptimize(values.data());
-  }
-  Report(state, n, bench::AllocationCount() - before, "allocs/frame");
+  RunFrames(state, mgr, values.data(), n);
   if (mgr.ActiveCount() != static_cast<int>(n)) state.SkipWithError("tweens died");
 }
 BENCHMARK(BM_FloatYoyo)->Arg(1000)->Arg(10000);
@@ -58,13 +65,7 @@ void BM_Vec3Yoyo(benchmark::State& state) {
         .SetEase(engine::Ease::InOutCubic)
         .SetLoops(-1, engine::LoopType::Yoyo);
   }
-  for (int i = 0; i < 120; ++i) mgr.OnFrame(kFrame, kFrame);
-  const std::size_t before = bench::AllocationCount();
-  for (auto _ : state) {
-    mgr.OnFrame(kFrame, kFrame);
-    benchmark::DoNotOptimize(values.data());
-  }
-  Report(state, n, bench::AllocationCount() - before, "allocs/frame");
+  RunFrames(state, mgr, values.data(), n);
 }
 BENCHMARK(BM_Vec3Yoyo)->Arg(1000);
 
@@ -77,13 +78,7 @@ void BM_Shake(benchmark::State& state) {
     glm::vec3* v = &values[i];
     mgr.Shake([v] { return *v; }, [v](const glm::vec3& x) { *v = x; }, 1.0f, 2.0f, 10).SetLoops(-1);
   }
-  for (int i = 0; i < 120; ++i) mgr.OnFrame(kFrame, kFrame);
-  const std::size_t before = bench::AllocationCount();
-  for (auto _ : state) {
-    mgr.OnFrame(kFrame, kFrame);
-    benchmark::DoNotOptimize(values.data());
-  }
-  Report(state, n, bench::AllocationCount() - before, "allocs/frame");
+  RunFrames(state, mgr, values.data(), n);
 }
 BENCHMARK(BM_Shake)->Arg(1000);
 
@@ -102,13 +97,7 @@ void BM_Sequences(benchmark::State& state) {
     s.InsertCallback(0.3f, [&calls] { ++calls; }).AppendCallback([&calls] { ++calls; });
     s.SetLoops(-1, engine::LoopType::Yoyo);
   }
-  for (int i = 0; i < 120; ++i) mgr.OnFrame(kFrame, kFrame);
-  const std::size_t before = bench::AllocationCount();
-  for (auto _ : state) {
-    mgr.OnFrame(kFrame, kFrame);
-    benchmark::DoNotOptimize(values.data());
-  }
-  Report(state, n, bench::AllocationCount() - before, "allocs/frame");
+  RunFrames(state, mgr, values.data(), n);
   benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_Sequences)->Arg(1000);
