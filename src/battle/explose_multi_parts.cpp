@@ -19,6 +19,13 @@ void ExploseMultiParts::Start() {
       body->drag = 0.1f;
       body->gameObject()->SetActive(false);
     }
+  // Where each fragment sits in the model, to put it back without a flight.
+  m_RestPose.clear();
+  for (auto& p : allParts) {
+    const engine::Rigidbody* body = p.Get();
+    m_RestPose.emplace_back(body ? body->transform()->localPosition() : engine::Vector3(0.0f),
+                            body ? body->transform()->localRotation() : engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+  }
 }
 
 void ExploseMultiParts::SaveDataBeforeExplose() {
@@ -54,6 +61,7 @@ void ExploseMultiParts::SetIntact(bool intact) {
 }
 
 void ExploseMultiParts::SetExplose(const engine::Vector3&) {
+  m_Exploded = true;
   SetIntact(false);
   for (auto& p : allParts)
     if (engine::Rigidbody* body = p.Get()) {
@@ -81,6 +89,7 @@ void ExploseMultiParts::RevertExplose(float time, engine::Ease ease, std::functi
     for (auto& p : self->allParts)
       if (engine::Rigidbody* body = p.Get()) body->gameObject()->SetActive(false);
     self->SetIntact(true);
+    self->m_Exploded = false;
     if (onComplete) onComplete();
   };
   for (size_t i = 0; i < allParts.size() && i < allPartsPos.size(); ++i) {
@@ -116,6 +125,29 @@ void ExploseMultiParts::RevertExplose(float time, engine::Ease ease, std::functi
     tw::Kill(center);
     center->set_localScale(engine::Vector3(0.0f));
   }
+}
+
+void ExploseMultiParts::ResetIntact() {
+  if (!m_Exploded) return;
+  for (size_t i = 0; i < allParts.size(); ++i) {
+    engine::Rigidbody* body = allParts[i].Get();
+    if (!body) continue;
+    tw::Kill(body);
+    body->isKinematic = true;
+    body->detectCollisions = false;
+    body->velocity = engine::Vector3(0.0f);
+    body->angularVelocity = engine::Vector3(0.0f);
+    if (i < m_RestPose.size()) {
+      body->transform()->set_localPosition(m_RestPose[i].first);
+      body->transform()->set_localRotation(m_RestPose[i].second);
+    }
+    body->gameObject()->SetActive(false);
+  }
+  if (engine::Transform* center = debugCenter.Get()) {
+    tw::Kill(center);
+    center->set_localScale(engine::Vector3(0.0f));
+  }
+  SetIntact(true);
 }
 
 void ExploseMultiParts::OnCloned(const engine::CloneMap& map) {

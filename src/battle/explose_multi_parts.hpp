@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/mesh_renderer.hpp"
@@ -34,10 +35,17 @@ class ExploseMultiParts : public engine::Behaviour {
   void SetDestroy();
   void RevertExplose(float time, engine::Ease ease, std::function<void()> onComplete);
 
+  // Puts a blown-apart model back at once (a pooled ship taken out again).
+  void ResetIntact();
+  bool isExploded() const { return m_Exploded; }
+
   void OnCloned(const engine::CloneMap& map) override;
 
  private:
   void SetIntact(bool intact);
+
+  bool m_Exploded = false;
+  std::vector<std::pair<engine::Vector3, engine::Quaternion>> m_RestPose;
 };
 
 }  // namespace Tarsk

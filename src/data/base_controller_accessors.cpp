@@ -1,4 +1,5 @@
 // The record accessors of BaseController live beside the records they return.
+#include "data/cheat.hpp"
 #include "data/config/design_config.hpp"
 #include "data/config/game_config.hpp"
 #include "data/game.hpp"
@@ -16,5 +17,6 @@ Tarsk::Game* BaseController::Game() { return FromPool<Tarsk::Game>(m_Game); }
 Tarsk::PlayerSecret* BaseController::PlayerData() { return FromPool<Tarsk::PlayerSecret>(m_Player); }
 Tarsk::GameConfig* BaseController::Config() { return FromPool<Tarsk::GameConfig>(m_Config); }
 Tarsk::DesignConfig* BaseController::Design() { return FromPool<Tarsk::DesignConfig>(m_DesignConfig); }
+Tarsk::Cheat* BaseController::Cheat() { return Pool::Get<Tarsk::Cheat>(); }
 
 }  // namespace Tarsk

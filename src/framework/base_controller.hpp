@@ -12,6 +12,9 @@ struct Game;
 struct PlayerSecret;
 struct GameConfig;
 struct DesignConfig;
+struct Cheat;
+class GamePlayGroup;
+class SoundGroup;
 
 // Base of every controller: its activity is its own object's active flag, and the shared
 // objects of the game are one static call away. Each accessor answers its override slot
@@ -29,6 +32,10 @@ class BaseController : public BaseBehaviour, public virtual IEventBehaviour {
   static Tarsk::PlayerSecret* PlayerData();
   static Tarsk::GameConfig* Config();
   static Tarsk::DesignConfig* Design();
+  static Tarsk::Cheat* Cheat();
+  // The scene groups (defined with the groups, in the battle layer).
+  static Tarsk::GamePlayGroup* GamePlay();
+  static Tarsk::SoundGroup* Sound();
 
   // Override slots; only the design table is ever set (by the A/B tests).
   static Tarsk::Game* m_Game;
