@@ -46,6 +46,7 @@ struct ShipModel {
   std::vector<MeshPart> crew;       // figures on deck that fly off when hit; children of the hull
   std::vector<MeshPart> looseItems; // crates, barrels, boats that fly off; children of the hull
   std::vector<MeshPart> fragments;  // root space: pieces that together look like hull and details
+                                    // (the "hull_*" ones in the hull's colours, to take the skin)
   std::vector<MeshPart> wheels;     // rollers of tank-style models (children of the hull); else empty
   engine::Vector3 bulletTarget{0.0f};       // root space: where incoming bullets land
   engine::Vector3 hitFx{0.0f};              // root space: hit effect, centre of hit explosions
