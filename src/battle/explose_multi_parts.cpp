@@ -148,6 +148,7 @@ void ExploseMultiParts::ResetIntact() {
     center->set_localScale(engine::Vector3(0.0f));
   }
   SetIntact(true);
+  m_Exploded = false;
 }
 
 void ExploseMultiParts::OnCloned(const engine::CloneMap& map) {

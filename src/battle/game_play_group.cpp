@@ -410,6 +410,16 @@ void GamePlayGroup::HideVictoryEffects() {
   if (EffectsData* fx = victoryFX.Get()) fx->HideAll();
 }
 
+void GamePlayGroup::SetActiveSniperTarget(bool active) {
+  if (AimSniper* aim = aimSniper.Get()) aim->gameObject()->SetActive(active);
+}
+
+void GamePlayGroup::SetSniperParent(engine::Transform* parent) {
+  const Tarsk::Game* game = BaseController::Game();
+  if (!game || !game->isEnemyRealTimeReload) return;
+  if (AimSniper* aim = aimSniper.Get()) aim->transform()->SetParent(parent, true);
+}
+
 void GamePlayGroup::OnCloned(const engine::CloneMap& map) {
   mainCamera = map.Remap(mainCamera);
   mainCameraNewMainUI = map.Remap(mainCameraNewMainUI);
@@ -427,6 +437,7 @@ void GamePlayGroup::OnCloned(const engine::CloneMap& map) {
   flatWater = map.Remap(flatWater);
   levelIsland = map.Remap(levelIsland);
   maps = map.Remap(maps);
+  aimSniper = map.Remap(aimSniper);
   cameraSniperTarget = map.Remap(cameraSniperTarget);
   cameraSniperInput = map.Remap(cameraSniperInput);
   mapMove = map.Remap(mapMove);

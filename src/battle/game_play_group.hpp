@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/aim_sniper.hpp"
 #include "battle/camera_data.hpp"
 #include "battle/effects_data.hpp"
 #include "battle/enemy_ship_position.hpp"
@@ -49,6 +50,7 @@ class GamePlayGroup : public BaseBehaviour, public IGroup {
   engine::Ref<engine::GameObject> flatWater;
   engine::Ref<engine::GameObject> levelIsland;
   engine::Ref<engine::GameObject> maps;
+  engine::Ref<AimSniper> aimSniper;
   engine::Ref<CameraData> cameraSniperTarget;
   engine::Ref<CameraData> cameraSniperInput;
   engine::Ref<MapMove> mapMove;
@@ -109,6 +111,8 @@ class GamePlayGroup : public BaseBehaviour, public IGroup {
   void HideCoinCollect();
   void ShowVictoryEffects();
   void HideVictoryEffects();
+  void SetActiveSniperTarget(bool active);
+  void SetSniperParent(engine::Transform* parent);
 
   void OnCloned(const engine::CloneMap& map) override;
 

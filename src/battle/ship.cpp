@@ -881,6 +881,9 @@ void Ship::ResetTankHead() {
 void Ship::OnEnable() {
   if (ExploseMultiParts* parts = exploseMulties.Get()) parts->ResetIntact();
   if (m_TankHeadDetached.value) ResetTankHead();
+  // A wreck put on the terrain layer becomes a target again.
+  const int terrain = engine::LayerMask::NameToLayer("Terrain");
+  if (terrain >= 0 && gameObject()->layer() == terrain) ChangeLayer("Ship");
 }
 
 void Ship::OnDestroy() {

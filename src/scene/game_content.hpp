@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/config/audio_config_set.hpp"
 #include "data/config/game_config.hpp"
 #include "data/config/services_config.hpp"
 
@@ -11,6 +12,7 @@ namespace skarrow::scene {
 struct GameContent {
   std::shared_ptr<Tarsk::GameConfig> config;
   std::shared_ptr<Tarsk::ServicesConfig> servicesConfig;
+  std::shared_ptr<Tarsk::AudioConfigSet> audioConfig;
 };
 
 }  // namespace skarrow::scene

@@ -6,6 +6,7 @@
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
+#include "scene/battle_scene.hpp"
 #include "services/ads_controller.hpp"
 #include "services/services_controller.hpp"
 
@@ -39,6 +40,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   empty->emptyObject = group;
   empty->emptyTransform = group->transform();
   events->m_SceneRootObj = sceneRoot;
+
+  BattleScene::Build(scene, content, sceneRoot->transform(), root->transform());
 }
 
 void RegisterScenes(engine::Scene& scene, GameContent content) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "battle/ship.hpp"
+#include "data/config/multi_ship_stat_percentage.hpp"
+#include "framework/base_controller.hpp"
+#include "framework/controllers.hpp"
+#include "framework/event_receivers.hpp"
+
+namespace Tarsk {
+
+// Runs a level: applies the design table, sets up the ally and the enemies with their
+// strength, lets them fire in turn, handles each sinking (coins, the boss revive, the win
+// or the loss) and on game over moves the level on.
+class GameController : public BaseController,
+                       public IController,
+                       public IEventAwake,
+                       public IEventStart,
+                       public IEventListener {
+  ENGINE_COMPONENT(GameController)
+
+ public:
+  // Reports the level's milestones to analytics: "PlayLevel", "PlayLevelFirstTime", "Win", "Lost",
+  // each with the level. The services install it; without them nothing is sent.
+  using TrackingHook = std::function<void(std::string_view name, int level)>;
+  static TrackingHook& Tracking();
+
+  bool IsActive() override { return BaseController::IsActive(); }
+  void LocateController() override { Controllers::Add<GameController>(this); }
+  void BehaviourAwake() override;
+  void BehaviourStart() override;
+  void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
+
+  void SetConfig();
+  int GetEnemyCount() const;
+  void OnNewGame();
+  void SetEnemy(bool isUpdateHealthUI);
+  void SetUpNewAllyShip();
+  void SetArenaInfo(Ship* ship);
+
+ private:
+  void OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param share, int startHp);
+  void ReviveBoss(Ship* boss, int startHp);
+  void OnAllyDead();
+  void ChangeAllyShip();
+  void OnGameOver();
+  void Track(std::string_view name) const;
+};
+
+}  // namespace Tarsk

@@ -1,0 +1,63 @@
+#include "battle/ship_sniper.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
+#include "platform/log/log.hpp"
+#include "platform/pool/pool_manager.hpp"
+
+namespace Tarsk {
+
+bool ShipSniper::IsOnShip(const engine::Collider* collider) const {
+  if (!collider) return false;
+  if (listColliders.empty()) return true;
+  for (const auto& c : listColliders)
+    if (c.Get() == collider) return true;
+  return false;
+}
+
+void ShipSniper::SetNewMaxDamageTarget() {
+  if (allTargets.empty()) {
+    if (engine::Transform* parent = randomTargetParent.Get()) {
+      std::vector<SniperTarget*> found;
+      parent->gameObject()->GetComponentsInChildren<SniperTarget>(found, true);
+      for (SniperTarget* t : found) allTargets.emplace_back(t);
+    }
+    if (static_cast<int>(allTargets.size()) < kMarkers)
+      engine::Log::Warning("ShipSniper: " + gameObject()->name() + " has fewer than three target points");
+  }
+  std::vector<engine::Ref<SniperTarget>> order = allTargets;
+  engine::Random::Shuffle(order);
+  HideAimTarget();
+  engine::GameObject* marker = templateAimTarget.Get();
+  if (!marker) return;
+  marker->SetActive(false);
+  for (const auto& t : order) {
+    if (static_cast<int>(listAimTarget.size()) >= kMarkers) break;
+    SniperTarget* target = t.Get();
+    if (!target) continue;
+    engine::GameObject* copy = engine::PoolManager::Spawn(*marker, target->transform());
+    if (!copy) continue;
+    copy->transform()->set_localPosition(engine::Vector3(0.0f));
+    copy->transform()->set_localScale(marker->transform()->localScale());
+    copy->transform()->set_rotation(marker->transform()->rotation());
+    copy->SetActive(true);
+    listAimTarget.emplace_back(copy);
+    listMaxDamageTarget.emplace_back(target->transform());
+  }
+}
+
+void ShipSniper::HideAimTarget() {
+  // The markers are pooled copies: handed back rather than destroyed.
+  for (auto& m : listAimTarget)
+    if (engine::GameObject* go = m.Get()) engine::PoolManager::Despawn(go);
+  listAimTarget.clear();
+  listMaxDamageTarget.clear();
+}
+
+engine::Plane ShipSniper::GetPlaneTargets() const {
+  const engine::Transform* t = randomTargetParent.Get();
+  if (!t) return engine::Plane(transform()->forward(), transform()->position());
+  return engine::Plane(t->forward(), t->position());
+}
+
+}  // namespace Tarsk
