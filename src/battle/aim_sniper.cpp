@@ -56,7 +56,7 @@ void AimSniper::ApplyGameSetting(const Tarsk::Game& game) {
 void AimSniper::SetTargetEnemy(Ship* enemy) {
   if (!enemy) return;
   enemyShip = enemy;
-  targetSniper = enemy->gameObject()->GetComponent<ShipSniper>();
+  targetSniper = enemy->sniper;
   const ShipSniper* sniper = targetSniper.Get();
   const engine::GameObject* marker = sniper ? sniper->templateAimTarget.Get() : nullptr;
   const engine::Vector3 at = marker ? marker->transform()->position() : enemy->transform()->position();

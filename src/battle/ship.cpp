@@ -895,6 +895,7 @@ void Ship::OnDestroy() {
 void Ship::OnCloned(const engine::CloneMap& map) {
   target = map.Remap(target);
   hitPoint = map.Remap(hitPoint);
+  sniper = map.Remap(sniper);
   cannon = map.Remap(cannon);
   shipFlag = map.Remap(shipFlag);
   skillDoubleShot = std::make_shared<Skill>(*skillDoubleShot);

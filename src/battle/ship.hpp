@@ -12,6 +12,7 @@
 #include "battle/explose_multi_parts.hpp"
 #include "battle/hit_point.hpp"
 #include "battle/ship_flag.hpp"
+#include "battle/ship_sniper.hpp"
 #include "battle/skill.hpp"
 #include "data/arena_info.hpp"
 #include "data/config/enemy_power.hpp"
@@ -50,6 +51,7 @@ class Ship : public BaseBehaviour {
   bool isBoss = false;
   engine::Ref<Ship> target;
   engine::Ref<HitPoint> hitPoint;
+  engine::Ref<ShipSniper> sniper;
   engine::Ref<Cannon> cannon;
   engine::Ref<ShipFlag> shipFlag;
 

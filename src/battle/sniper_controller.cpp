@@ -79,7 +79,7 @@ void SniperController::OnEventRaise(std::string_view gameEvent, const EventParam
     aim->isControlDrag = true;
     aim->isTapHold = false;
     aim->allyShip = ally;
-    if (ShipSniper* sniper = enemy->gameObject()->GetComponent<ShipSniper>()) sniper->SetNewMaxDamageTarget();
+    if (ShipSniper* sniper = enemy->sniper.Get()) sniper->SetNewMaxDamageTarget();
     aim->transform()->set_rotation(engine::LookRotation(enemy->transform()->forward()));
     aim->SetTargetEnemy(enemy);
     if (group) group->SetSniperParent(ally->cannon ? ally->cannon->transform() : ally->transform());
@@ -132,7 +132,7 @@ void SniperController::FinishShot() {
   if (ally)
     if (Cannon* cannon = ally->cannon.Get()) cannon->isMissShot = aim->isMiss;
   if (const Ship* enemy = aim->enemyShip.Get())
-    if (ShipSniper* sniper = enemy->gameObject()->GetComponent<ShipSniper>()) sniper->HideAimTarget();
+    if (ShipSniper* sniper = enemy->sniper.Get()) sniper->HideAimTarget();
   aim->gameObject()->SetActive(false);
   ReturnReticle(*aim);
   Tarsk::Game* game = Game();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/aim_sniper.hpp"
 #include "battle/background_controller.hpp"
 #include "battle/effects_data.hpp"
 #include "battle/enemy_ship_position.hpp"
@@ -16,7 +17,9 @@
 #include "platform/anim/layer_mask.hpp"
 #include "platform/anim/mesh_renderer.hpp"
 #include "platform/anim/position_constraint.hpp"
+#include "platform/anim/sprite_renderer.hpp"
 #include "platform/anim/water_surface.hpp"
+#include "platform/anim/world_text.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "scene/effect_presets.hpp"
@@ -203,6 +206,47 @@ void BuildSky(engine::Scene& scene, Transform* parent, Transform* controllers) {
   background->m_FarIslandObj = far;
 }
 
+// The sniper reticle: the classic sight and the new ring with the expected damage under it.
+Tarsk::AimSniper* BuildReticle(engine::Scene& scene, Transform* parent) {
+  GameObject* go = Make(scene, "AimSniper", parent, {0.0f, 8.0f, BattleScene::kEnemyDistance});
+  auto* aim = go->AddComponent<Tarsk::AimSniper>();
+  auto* classic = Make(scene, "Sight", go->transform())->AddComponent<engine::SpriteRenderer>();
+  classic->sprite = "reticle";
+  classic->size = {9.0f, 9.0f};
+  classic->sortingOrder = 5;
+  auto* classicText = Make(scene, "SightDamage", go->transform(), {0.0f, -6.5f, 0.0f})->AddComponent<engine::WorldText>();
+  classicText->fontSize = 2.4f;
+  classicText->sortingOrder = 6;
+  GameObject* ring = Make(scene, "NewAim", go->transform());
+  auto* ringSprite = ring->AddComponent<engine::SpriteRenderer>();
+  ringSprite->sprite = "ring";
+  ringSprite->size = {1.5f, 1.5f};
+  ringSprite->sortingOrder = 5;
+  auto* textBack = Make(scene, "NewDamageBG", go->transform(), {0.0f, -7.0f, 0.0f})->AddComponent<engine::SpriteRenderer>();
+  textBack->sprite = "pill";
+  textBack->size = {7.0f, 3.0f};
+  textBack->sortingOrder = 6;
+  auto* text = Make(scene, "NewDamage", go->transform(), {0.0f, -7.0f, -0.1f})->AddComponent<engine::WorldText>();
+  text->fontSize = 2.2f;
+  text->sortingOrder = 7;
+  GameObject* dragTarget = Make(scene, "DragTarget", parent);
+  dragTarget->AddComponent<engine::SpriteRenderer>()->sprite = "circle";
+  dragTarget->SetActive(false);
+  aim->spriteRender = classic;
+  aim->txtDamage = classicText;
+  aim->newAim = ring->transform();
+  aim->newTxtDamage = text;
+  aim->newTxtDamageBG = textBack;
+  aim->dragMoveTarget = dragTarget->transform();
+  aim->damageColors = {{0.9f, 0.25f, 0.2f, 1.0f}, {1.0f, 0.6f, 0.15f, 1.0f}, {1.0f, 0.9f, 0.2f, 1.0f}, {0.35f, 0.9f, 0.35f, 1.0f}};
+  aim->boundDist = {48.0f, 10.0f};
+  aim->boundDistBoss = {80.0f, 22.0f};
+  aim->distMaxDamage = 25.0f;
+  aim->layerMask = engine::LayerMask::Bit(kShipLayer);
+  go->SetActive(false);
+  return aim;
+}
+
 void BuildSounds(engine::Scene& scene, Transform* sceneRoot, const GameContent& content) {
   GameObject* go = Make(scene, "SoundGroup", sceneRoot);
   auto* sound = go->AddComponent<Tarsk::SoundGroup>();
@@ -281,6 +325,7 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
   group->cameraSniperInput = MakeCamera(scene, "CameraSniperInput", root, {0.0f, 20.0f, 20.0f},
                                         {0.0f, 5.0f, kEnemyDistance}, false);
 
+  group->aimSniper = BuildReticle(scene, root);
   group->coinCollect = BuildCoinPile(scene, root);
 
   GameObject* victory = Make(scene, "VictoryFX", root, {0.0f, 0.0f, 10.0f});

@@ -1,5 +1,8 @@
 #include "scene/game_scene.hpp"
 
+#include "battle/camera_controller.hpp"
+#include "battle/game_controller.hpp"
+#include "battle/sniper_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/formula_controller.hpp"
 #include "framework/event_controller.hpp"
@@ -27,6 +30,10 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   data->m_DataSecure = services->DataSecure();
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
+  // The battle: after the records are loaded and the design table chosen.
+  scene.CreateGameObject("GameController", root->transform())->AddComponent<Tarsk::GameController>();
+  scene.CreateGameObject("CameraController", root->transform())->AddComponent<Tarsk::CameraController>();
+  scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
 
   // Controllers that must outlive a reload of the first scene.

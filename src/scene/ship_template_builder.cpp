@@ -12,6 +12,8 @@
 #include "battle/hit_point.hpp"
 #include "battle/ragdoll_data.hpp"
 #include "battle/ship_flag.hpp"
+#include "battle/ship_sniper.hpp"
+#include "battle/sniper_target.hpp"
 #include "battle/wheel_roll.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/anim/box_collider.hpp"
@@ -293,6 +295,24 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   explose->exploseCamType2 = {
       Anchor(scene, "ExploseCamB1", modelRoot, LookingAt({l * 1.3f, h + 18.0f, l * 1.5f}, {0, 0, 0})),
       Anchor(scene, "ExploseCamB2", modelRoot, LookingAt({-l * 1.3f, h + 18.0f, l * 1.5f}, {0, 0, 0}))};
+
+  // Where an aimed shot scores: target points on the hull and the marker placed on three of them.
+  auto* sniper = root->AddComponent<Tarsk::ShipSniper>();
+  GameObject* targets = Place(scene, "AimTargets", modelRoot, {});
+  for (size_t i = 0; i < model.aimPoints.size(); ++i)
+    Place(scene, "AimPoint" + std::to_string(i), targets->transform(), {model.aimPoints[i], {0, 0, 0}})
+        ->AddComponent<Tarsk::SniperTarget>();
+  GameObject* marker = Place(scene, "AimMarker", modelRoot, {model.hitFx, {0, 0, 0}});
+  auto* markerSprite = marker->AddComponent<engine::SpriteRenderer>();
+  markerSprite->sprite = "marker";
+  markerSprite->size = {4.0f, 4.0f};
+  markerSprite->color = {1.0f, 0.92f, 0.2f, 1.0f};
+  markerSprite->sortingOrder = 2;
+  marker->SetActive(false);
+  sniper->randomTargetParent = targets->transform();
+  sniper->templateAimTarget = marker;
+  sniper->listColliders = {engine::Ref<engine::Collider>(box)};
+  ship->sniper = sniper;
 
   if (options.withCannon) {
     auto* cannon = root->AddComponent<Tarsk::Cannon>();

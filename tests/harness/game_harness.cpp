@@ -1,0 +1,166 @@
+#include "harness/game_harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include "data/config/config_loader.hpp"
+#include "data/security_preferences.hpp"
+#include "framework/base_controller.hpp"
+#include "framework/controllers.hpp"
+#include "framework/event_controller.hpp"
+#include "framework/pool.hpp"
+#include "framework/utils/random_utils.hpp"
+#include "harness/stand_in_screen.hpp"
+#include "platform/anim/physics_world.hpp"
+#include "platform/app/application.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/log/log.hpp"
+#include "platform/store/memory_preference_store.hpp"
+#include "scene/game_scene.hpp"
+
+namespace harness {
+
+namespace {
+
+// Hears every event, as the screen and the services would.
+class HarnessListener : public Tarsk::BaseController, public Tarsk::IController, public Tarsk::IEventListener {
+  ENGINE_COMPONENT(HarnessListener)
+ public:
+  GameHarness* harness = nullptr;
+  bool IsActive() override { return BaseController::IsActive(); }
+  void LocateController() override {}
+  void OnEventRaise(std::string_view e, const Tarsk::EventParam& p) override {
+    if (harness) harness->Hear(e, Tarsk::EventParam::Get<float>(p.p0));
+  }
+};
+
+void ResetStatics() {
+  Tarsk::EventController::ResetStatics();
+  Tarsk::Controllers::Clear();
+  Tarsk::Pool::Clear();
+}
+
+}  // namespace
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<StandInScreen>(*this)) {
+  engine::Log::SetConsoleEcho(false);
+  ResetStatics();
+  engine::Random::InitState(options.seed);
+  Tarsk::RandomUtils::rng.seed(options.seed);
+  engine::Application::set_environment(engine::Environment::Development);
+  engine::PreferenceStore::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
+  Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 3), "harness key phrase", "harness data phrase");
+
+  auto loaded = Tarsk::ConfigLoader::LoadAll(SKARROW_ASSETS "/config");
+  if (!loaded.ok()) {
+    ADD_FAILURE() << loaded.error().Text();
+    return;
+  }
+  m_Content.config = loaded.value().gameConfig;
+  m_Content.servicesConfig = loaded.value().servicesConfig;
+  m_Content.audioConfig = loaded.value().audioConfig;
+  if (options.configure) options.configure(m_Content);
+
+  engine::PhysicsWorld::Install(m_Backend.engine());
+  const skarrow::scene::GameContent content = m_Content;
+  GameHarness* self = this;
+  m_Backend.scene().RegisterScene(skarrow::scene::kGameSceneIndex, [content, self](engine::Scene& scene) {
+    skarrow::scene::BuildGameScene(scene, content);
+    // Listens before the game's own controllers, so events are heard in the order raised.
+    for (engine::Transform* root : scene.RootList())
+      if (root->gameObject()->name() == "EventController") {
+        engine::GameObject* listener = scene.CreateGameObject("HarnessListener", root);
+        listener->AddComponent<HarnessListener>()->harness = self;
+        listener->transform()->SetAsFirstSibling();
+        break;
+      }
+  });
+  m_Backend.scene().LoadSceneNow(skarrow::scene::kGameSceneIndex);
+  if (options.beforeStart) options.beforeStart(*this);
+  StepFrame();
+}
+
+GameHarness::~GameHarness() { ResetStatics(); }
+
+void GameHarness::Hear(std::string_view name, std::optional<float> p0) {
+  m_Heard.push_back({std::string(name), m_Backend.virtualSeconds(), p0});
+}
+
+void GameHarness::StepFrame() { m_Backend.StepFrame(); }
+void GameHarness::StepFrames(int frames) { m_Backend.StepFrames(frames); }
+void GameHarness::StepSeconds(float seconds) { m_Backend.StepSeconds(seconds); }
+double GameHarness::now() const { return m_Backend.virtualSeconds(); }
+
+bool GameHarness::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+  const double end = now() + maxSeconds;
+  while (!done()) {
+    if (now() >= end) return false;
+    StepFrame();
+  }
+  return true;
+}
+
+bool GameHarness::StepUntilEvent(std::string_view name, float maxSeconds, int count) {
+  return StepUntil([&] { return Count(name) >= count; }, maxSeconds);
+}
+
+int GameHarness::Count(std::string_view name) const {
+  int n = 0;
+  for (const auto& h : m_Heard) n += h.name == name ? 1 : 0;
+  return n;
+}
+
+std::vector<std::string> GameHarness::Names(size_t from) const {
+  std::vector<std::string> names;
+  for (size_t i = from; i < m_Heard.size(); ++i) names.push_back(m_Heard[i].name);
+  return names;
+}
+
+glm::vec2 GameHarness::screenSize() const {
+  return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
+void GameHarness::Tap(glm::vec2 screen) {
+  m_Finger = screen;
+  m_Backend.Tap(screen);
+}
+
+void GameHarness::Press(glm::vec2 screen) {
+  m_Finger = screen;
+  m_Pressed = true;
+  m_Backend.PointerDown(screen);
+}
+
+void GameHarness::DragTo(glm::vec2 screen) {
+  m_Finger = screen;
+  m_Backend.PointerMove(screen);
+}
+
+void GameHarness::Release() {
+  m_Pressed = false;
+  m_Backend.PointerUp(m_Finger);
+}
+
+glm::vec2 GameHarness::ScreenPointOnAimPlane(const engine::Vector3& world) const {
+  const Tarsk::CameraData* input = group().cameraSniperInput.Get();
+  if (!input || !input->component) return screenCentre();
+  const engine::Vector3 s = input->component->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+Tarsk::Game& GameHarness::game() const { return *Tarsk::BaseController::Game(); }
+Tarsk::PlayerSecret& GameHarness::player() const { return *Tarsk::BaseController::PlayerData(); }
+Tarsk::GamePlayGroup& GameHarness::group() const { return *Tarsk::BaseController::GamePlay(); }
+Tarsk::Ship* GameHarness::ally() const { return group().ally.Get(); }
+
+std::vector<Tarsk::Ship*> GameHarness::enemies() const {
+  std::vector<Tarsk::Ship*> living;
+  for (const auto& e : group().listEnemy)
+    if (Tarsk::Ship* s = e.Get(); s && s->IsAlive()) living.push_back(s);
+  return living;
+}
+
+}  // namespace harness

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "harness/game_harness.hpp"
+
+namespace harness {
+
+// Plays the ally's turns like a player of a given skill: presses to aim, drags the reticle
+// towards the nearest target marker, and lets go `miss` units beside it (0: dead on).
+class ScriptedAimer {
+ public:
+  ScriptedAimer(GameHarness& game, float miss) : m_Game(game), m_Miss(miss) {}
+
+  // Waits for the ready view, aims and releases. False when the turn never came.
+  bool PlayTurn(float maxSeconds = 30.0f);
+  // From the start of a level to its game over, tapping to play first. The result is the
+  // run state's win mark, none when the level did not end in time.
+  std::optional<bool> PlayLevel(float maxSeconds = 300.0f);
+
+  // Where the aim line to the nearest marker crosses the reticle's plane, shifted by `miss`
+  // along x; none without markers.
+  std::optional<engine::Vector3> AimPoint() const;
+  // The strength the game worked out at the last release.
+  float lastStrength() const { return m_LastStrength; }
+
+ private:
+  // Drags until the reticle sits on `point` (within a small tolerance) or time runs out.
+  bool DragReticleTo(const engine::Vector3& point, float maxSeconds);
+
+  GameHarness& m_Game;
+  float m_Miss;
+  float m_LastStrength = 0.0f;
+};
+
+}  // namespace harness
