@@ -12,6 +12,10 @@
 #include "harness/game_harness.hpp"
 #include "harness/scripted_aimer.hpp"
 #include "harness/stand_in_screen.hpp"
+#include "battle/power_bar.hpp"
+#include "data/config/game_config.hpp"
+#include "framework/base_behaviour.hpp"
+#include "framework/utils/random_utils.hpp"
 
 using harness::GameHarness;
 using harness::ScriptedAimer;
@@ -40,11 +44,23 @@ GameHarness::Options Level(int level, std::function<void(Tarsk::Game&)> run = {}
   return o;
 }
 
+// Applies `change` to every design table the run may pick.
+void EachDesign(skarrow::scene::GameContent& content, const std::function<void(Tarsk::DesignConfig&)>& change) {
+  change(content.config->design);
+  change(content.config->design1);
+  change(content.config->design2);
+  change(content.config->design3);
+}
+
+int Reward(const GameHarness& h) {
+  return static_cast<int>(std::floor(static_cast<double>(h.game().goldReceiveMultiplier) * h.game().goldWin.floatValue));
+}
+
 TEST(LevelFlowTest, AWonOneEnemyLevelPaysTheRewardAndMovesOn) {
   GameHarness h(Level(2));
   ASSERT_EQ(h.enemies().size(), 1u);
   const int level = h.player().levelGame;
-  const int reward = static_cast<int>(std::floor(h.game().goldReceiveMultiplier * h.game().goldWin.floatValue));
+  const int reward = Reward(h);
   const engine::Vector3 cameraStart = h.group().mainCamera->initTransform->position();
 
   ScriptedAimer aimer(h, 0.0f);
@@ -67,3 +83,163 @@ TEST(LevelFlowTest, AWonOneEnemyLevelPaysTheRewardAndMovesOn) {
 }
 
 }  // namespace
+
+TEST(LevelFlowTest, ALostLevelPaysTheLoseShareAndStaysOnItsLevel) {
+  GameHarness::Options o = Level(3);
+  o.configure = [](skarrow::scene::GameContent& c) {
+    EachDesign(c, [](Tarsk::DesignConfig& d) {
+      d.allyHitPoint.baseValue = 4.0f;
+      d.allyHitPoint.valueAddPerLevel = 0.0f;
+      d.enemyMissRatio = 0.0f;
+    });
+  };
+  GameHarness h(o);
+  const int level = h.player().levelGame;
+  ScriptedAimer wild(h, glm::vec2(0.0f, -45.0f));  // every shot into the water
+  const auto won = wild.PlayLevel();
+  ASSERT_TRUE(won.has_value());
+  EXPECT_FALSE(*won);
+  EXPECT_TRUE(InOrder(h.Names(), {GP::NEW_GAME, GP::ALLY_SHIP_SHOOT, GP::ENEMY_SHIP_SHOOT, GP::GAMEOVER}));
+  EXPECT_EQ(h.Count(GP::ENEMY_SHIP_DEAD), 0);
+  const double lose = Tarsk::BaseController::Design()->goldLoseRatio;
+  EXPECT_EQ(h.game().goldCollect, static_cast<int>(std::trunc(h.game().goldReceiveMultiplier * h.game().goldWin.IntValue() * lose)));
+  EXPECT_EQ(h.player().levelGame, level);
+  EXPECT_EQ(wild.lastStrength(), 0.0f);
+}
+
+TEST(LevelFlowTest, ThreeEnemiesAreFacedInTurnPayTheirSharesAndFireAFifthOfASecondApart) {
+  GameHarness::Options o = Level(9, [](Tarsk::Game& g) { g.isHaveMultiShip = true; });
+  o.configure = [](skarrow::scene::GameContent& c) {
+    EachDesign(c, [](Tarsk::DesignConfig& d) {
+      d.allyAttack.baseValue = 5000.0f;  // one shot, one ship
+      d.allyHitPoint.baseValue = 100000.0f;
+    });
+  };
+  GameHarness h(o);
+  ASSERT_EQ(h.enemies().size(), 3u);
+  const auto& shares = Tarsk::BaseController::Config()->EnemyMultiShipData().MultiShipDataByShipCount(3);
+  const auto pick = Tarsk::RandomUtils::SampleWithSeed(shares, 9);
+  const int goldWin = h.game().goldWin.IntValue();
+  const int reward = Reward(h);
+
+  // A wide first shot; the enemies' first bullets then land 0.2 s apart, as they left.
+  ScriptedAimer aimer(h, 0.0f);
+  ScriptedAimer wide(h, glm::vec2(0.0f, -45.0f));
+  ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+  h.screen().TapToPlay();
+  ASSERT_TRUE(wide.PlayTurn());
+  std::vector<Tarsk::Ship*> three = h.enemies();
+  ASSERT_TRUE(h.StepUntilEvent(GP::ENEMY_SHIP_SHOOT, 15.0f));
+  std::vector<double> landed(three.size(), -1.0);
+  h.StepUntil([&] {
+    for (size_t i = 0; i < three.size(); ++i)
+      if (landed[i] < 0.0 && three[i]->countBulletHit > 0) landed[i] = h.now();
+    return std::all_of(landed.begin(), landed.end(), [](double t) { return t >= 0.0; });
+  }, 5.0f);
+  EXPECT_NEAR(landed[1] - landed[0], 0.2, 0.04);
+  EXPECT_NEAR(landed[2] - landed[1], 0.2, 0.04);
+
+  // Each sunk enemy pays its own share; the ally turns to the next one.
+  int sunk = 0;
+  int paid = 0;
+  while (!h.game().isGameOver && h.now() < 400.0) {
+    const size_t before = h.enemies().size();
+    const int enemyVolleys = h.Count(GP::ENEMY_SHIP_SHOOT);
+    if (!aimer.PlayTurn()) break;
+    // The shot lands: a sinking, or the enemies' turn.
+    h.StepUntil([&] { return h.enemies().size() < before || h.Count(GP::ENEMY_SHIP_SHOOT) > enemyVolleys; }, 10.0f);
+    const Tarsk::Ship* target = h.group().enemy.Get();
+    if (target && h.enemies().size() == before && !h.game().isGameOver) {
+      engine::Vector3 to = target->transform()->position() - h.ally()->transform()->position();
+      to.y = 0.0f;
+      h.StepUntil([&] { return !h.ally()->isLookingAtShip(); }, 3.0f);
+      EXPECT_GT(glm::dot(glm::normalize(to), h.ally()->transform()->forward()), 0.99f) << "facing the target";
+    }
+    if (h.enemies().size() < before && sunk < 2) {
+      paid += static_cast<int>(std::floor(static_cast<double>(h.game().goldReceiveMultiplier) * goldWin *
+                                          pick.listShip[static_cast<size_t>(sunk)].gold / 100.0));
+      ++sunk;
+      h.StepSeconds(2.2f);  // the coins rise
+      EXPECT_EQ(h.game().goldCollect, paid) << "after sinking enemy " << sunk;
+    }
+  }
+  h.StepUntil([&] { return h.game().isGameOver; }, 60.0f);
+  EXPECT_TRUE(h.game().isWinLevel);
+  EXPECT_EQ(h.Count(GP::ENEMY_SHIP_DEAD), 1);
+  EXPECT_EQ(h.game().goldCollect, reward) << "the win pays the whole level";
+}
+
+TEST(LevelFlowTest, TheBossComesBackOnceWithHalfItsHitPointsAndFiresAgain) {
+  GameHarness::Options o = Level(5, [](Tarsk::Game& g) {
+    g.isHaveBoss = true;
+    g.isHaveReviveBoss = true;
+  });
+  o.configure = [](skarrow::scene::GameContent& c) {
+    EachDesign(c, [](Tarsk::DesignConfig& d) { d.allyAttack.baseValue = 2000.0f; });
+  };
+  GameHarness h(o);
+  ASSERT_EQ(h.enemies().size(), 1u);
+  Tarsk::Ship* boss = h.enemies().front();
+  EXPECT_TRUE(boss->isBoss);
+  EXPECT_EQ(boss->transform()->localScale(), engine::Vector3(2.0f));
+  EXPECT_EQ(boss->transform()->position(), h.group().normalBoss->transform()->position()) << "at its own place";
+  const int startHp = boss->hitPoint->maxHP;
+
+  ScriptedAimer aimer(h, 0.0f);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+  h.screen().TapToPlay();
+  ASSERT_TRUE(aimer.PlayTurn());
+  ASSERT_TRUE(h.StepUntil([&] { return h.game().isBossRevived; }, 10.0f));
+  EXPECT_EQ(h.enemies().size(), 1u);
+  EXPECT_EQ(boss->hitPoint->hp, startHp / 2);
+  EXPECT_EQ(h.group().enemy.Get(), boss);
+  // Re-assembled, it fires again.
+  ASSERT_TRUE(h.StepUntil([&] { return boss->countBulletHit > 0 || boss->bulletsInFlight() > 0; }, 15.0f));
+  EXPECT_EQ(h.Count(GP::GAMEOVER), 0);
+
+  while (!h.game().isGameOver && h.now() < 200.0)
+    if (!aimer.PlayTurn()) break;
+  h.StepUntil([&] { return h.game().isGameOver; }, 30.0f);
+  EXPECT_TRUE(h.game().isWinLevel);
+  EXPECT_EQ(h.Count(GP::ENEMY_SHIP_DEAD), 1);
+}
+
+TEST(LevelFlowTest, GreenShotsOnAStreakGiveTheAllyAnotherTurnUntilTheComboBreaks) {
+  GameHarness::Options o = Level(2, [](Tarsk::Game& g) { g.isHaveStreakShooting = true; });
+  o.configure = [](skarrow::scene::GameContent& c) {
+    EachDesign(c, [](Tarsk::DesignConfig& d) {
+      d.enemyHitPoint.baseValue = 100000.0f;  // survives the whole streak
+    });
+  };
+  GameHarness h(o);
+  ScriptedAimer dead(h, 0.0f);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+  h.screen().TapToPlay();
+  const auto* bar = Tarsk::BaseBehaviour::SingleFind<Tarsk::PowerBar>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(dead.PlayTurn());
+  ASSERT_TRUE(dead.PlayTurn()) << "a green shot: the ally shoots again";
+  EXPECT_EQ(h.Count(GP::ENEMY_SHIP_SHOOT), 0);
+  EXPECT_EQ(bar->textPowerBar->text, "Combo x2");
+  ScriptedAimer wide(h, 30.0f);
+  ASSERT_TRUE(wide.PlayTurn());
+  EXPECT_EQ(bar->textPowerBar->text, "Combo Break");
+  EXPECT_TRUE(h.StepUntilEvent(GP::ENEMY_SHIP_SHOOT, 20.0f)) << "the streak is over: the enemies fire";
+}
+
+TEST(LevelFlowTest, ASecondGameOverChangesNothingAndWinStreaksRaiseTheOffset) {
+  GameHarness h(Level(2, [](Tarsk::Game& g) { g.isHaveAdaptiveLevel = true; }));
+  ScriptedAimer aimer(h, 0.0f);
+  std::vector<int> offsets;
+  for (int i = 0; i < 3; ++i) {
+    const auto won = aimer.PlayLevel();
+    ASSERT_TRUE(won && *won) << "level " << i;
+    const int level = h.player().levelGame;
+    Tarsk::EventController::RaiseEvent(GP::GAMEOVER);  // a late second report
+    EXPECT_EQ(h.player().levelGame, level);
+    offsets.push_back(h.player().levelOffset);
+    h.screen().CollectGold();
+    h.StepUntil([&] { return !h.game().isGameOver; }, 10.0f);
+  }
+  EXPECT_EQ(offsets, (std::vector<int>{0, 1, 2})) << "after the second and the third win in a row";
+}

@@ -4,6 +4,7 @@
 
 #include "data/config/config_loader.hpp"
 #include "data/security_preferences.hpp"
+#include "framework/base_behaviour.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
@@ -36,6 +37,7 @@ class HarnessListener : public Tarsk::BaseController, public Tarsk::IController,
 };
 
 void ResetStatics() {
+  Tarsk::BaseBehaviour::ClearFindCache();
   Tarsk::EventController::ResetStatics();
   Tarsk::Controllers::Clear();
   Tarsk::Pool::Clear();

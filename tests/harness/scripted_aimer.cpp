@@ -34,7 +34,10 @@ std::optional<engine::Vector3> ScriptedAimer::AimPoint() const {
       bestDistance = d;
     }
   }
-  if (best) best->x += m_Miss;
+  if (best) {
+    best->x += m_Miss.x;
+    best->y += m_Miss.y;
+  }
   return best;
 }
 
@@ -68,11 +71,14 @@ bool ScriptedAimer::DragReticleTo(const engine::Vector3& point, float maxSeconds
 }
 
 bool ScriptedAimer::PlayTurn(float maxSeconds) {
-  const int ready = m_Game.Count(GP::READY_ALLY_AIM);
   const int started = m_Game.Count(GP::ALLY_SNIPER_START_AIM);
   const int ended = m_Game.Count(GP::ALLY_SNIPER_END_AIM);
-  if (!m_Game.StepUntil([&] { return m_Game.Count(GP::READY_ALLY_AIM) > ready || m_Game.game().isGameOver; }, maxSeconds))
-    return false;
+  // The ready view lets the ally fire; the shot takes that away again.
+  auto ready = [&] {
+    const Tarsk::Ship* ally = m_Game.ally();
+    return m_Game.game().isGameOver || (ally && ally->IsCanFire());
+  };
+  if (!m_Game.StepUntil(ready, maxSeconds)) return false;
   if (m_Game.game().isGameOver) return false;
   m_Game.screen().PressToAim(m_Game.screenCentre());
   if (!m_Game.StepUntilEvent(GP::ALLY_SNIPER_START_AIM, 5.0f, started + 1)) return false;
@@ -82,6 +88,11 @@ bool ScriptedAimer::PlayTurn(float maxSeconds) {
   m_Game.StepFrame();
   if (!m_Game.StepUntilEvent(GP::ALLY_SNIPER_END_AIM, 5.0f, ended + 1)) return false;
   m_LastStrength = m_Game.game().powerBarValue;
+  // The turn is done once the shot is under way.
+  m_Game.StepUntil([&] {
+    const Tarsk::Ship* ally = m_Game.ally();
+    return !ally || !ally->IsCanFire();
+  }, 3.0f);
   return true;
 }
 

@@ -7,10 +7,12 @@
 namespace harness {
 
 // Plays the ally's turns like a player of a given skill: presses to aim, drags the reticle
-// towards the nearest target marker, and lets go `miss` units beside it (0: dead on).
+// towards the nearest target marker, and lets go `miss` units beside it (0: dead on; a
+// vector for a miss in a direction, e.g. down into the water).
 class ScriptedAimer {
  public:
-  ScriptedAimer(GameHarness& game, float miss) : m_Game(game), m_Miss(miss) {}
+  ScriptedAimer(GameHarness& game, float miss) : m_Game(game), m_Miss(miss, 0.0f) {}
+  ScriptedAimer(GameHarness& game, glm::vec2 miss) : m_Game(game), m_Miss(miss) {}
 
   // Waits for the ready view, aims and releases. False when the turn never came.
   bool PlayTurn(float maxSeconds = 30.0f);
@@ -18,8 +20,8 @@ class ScriptedAimer {
   // run state's win mark, none when the level did not end in time.
   std::optional<bool> PlayLevel(float maxSeconds = 300.0f);
 
-  // Where the aim line to the nearest marker crosses the reticle's plane, shifted by `miss`
-  // along x; none without markers.
+  // Where the aim line to the nearest marker crosses the reticle's plane, shifted by `miss`;
+  // none without markers.
   std::optional<engine::Vector3> AimPoint() const;
   // The strength the game worked out at the last release.
   float lastStrength() const { return m_LastStrength; }
@@ -29,7 +31,7 @@ class ScriptedAimer {
   bool DragReticleTo(const engine::Vector3& point, float maxSeconds);
 
   GameHarness& m_Game;
-  float m_Miss;
+  glm::vec2 m_Miss;
   float m_LastStrength = 0.0f;
 };
 
