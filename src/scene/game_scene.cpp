@@ -6,6 +6,7 @@
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
+#include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "services/services_controller.hpp"
 
@@ -24,6 +25,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
+  // After the data controller: the concluded A/B results need the configuration in Pool.
+  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>();
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();

@@ -417,9 +417,10 @@ namespace {
 TEST_F(ServicesControllerTest, TheAnalyticsSdkReadyFlushesTheCacheButNoRemoteConfigEverArrives) {
   StartDevice();
   recorder->heard.clear();
+  const int flushesAtStart = Analytics()->pushCachedCount;
   Tarsk::EventController::RaiseEvent(Service::Service::FIREBASE_LOADED);
   Seconds(2.0f);
-  EXPECT_EQ(Analytics()->pushCachedCount, 1);
+  EXPECT_EQ(Analytics()->pushCachedCount, flushesAtStart + 1);
   EXPECT_EQ(recorder->CountOf(Service::Service::REMOTE_CONFIG_LOADED), 0);
 }
 
