@@ -1,5 +1,7 @@
 #include "services/fb_analytic_event.hpp"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "platform/log/log.hpp"
@@ -36,7 +38,7 @@ void FBAnalyticEvent::PushEvent(std::string_view name, float value, const std::s
 }
 
 void FBAnalyticEvent::Send(const AnalyticEventData& event) {
-  engine::Log::Info("Push Facebook Event: " + event.eventName + ", " + std::to_string(event.value));
+  engine::Log::Info("Push Facebook Event: " + event.eventName + ", " + fmt::format("{}", event.value));
   engine::sdk::SocialParameters parameters;
   if (event.param) {
     for (const auto& [key, v] : *event.param) parameters.emplace_back(key, ToSocial(v));

@@ -1,5 +1,7 @@
 #include "services/firebase_analytic_module.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "platform/log/log.hpp"
@@ -58,7 +60,7 @@ void FirebaseAnalyticModule::PushEvent(std::string_view name, float value,
           v);
     }
   }
-  engine::Log::Info("Push Firebase Event: " + std::string(name) + ", " + std::to_string(value));
+  engine::Log::Info("Push Firebase Event: " + std::string(name) + ", " + fmt::format("{}", value));
   m_Sdk->LogEvent(SdkEventName(name), parameters);
 }
 
