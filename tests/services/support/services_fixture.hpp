@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -140,6 +141,7 @@ class ServicesTest : public ::testing::Test {
     services->eventAnalyticsSdk = analyticsSdk;
     services->attributionSdk = attributionSdk;
     ads = scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
+    if (moreControllers) moreControllers(scene, root->transform());
     recorder = scene.CreateGameObject("Recorder", root->transform())->AddComponent<EventRecorder>();
     scene.EndBuild();
   }
@@ -186,6 +188,8 @@ class ServicesTest : public ::testing::Test {
 
   std::shared_ptr<engine::MemoryPreferenceStore> store;
   std::unique_ptr<engine::HeadlessBackend> backend;
+  // Further controllers a test puts after the services (in awake order), before the scene wakes.
+  std::function<void(engine::Scene&, engine::Transform* root)> moreControllers;
   std::shared_ptr<engine::sdk::AdMediationSdk> sdk;
   std::shared_ptr<engine::sdk::SocialSdk> socialSdk;
   std::shared_ptr<engine::sdk::EventAnalyticsSdk> analyticsSdk;
