@@ -335,6 +335,9 @@ TEST_F(ServicesControllerTest, EverythingTheGameSeesFromTheSdkArrivesOnTheMainTh
   BuildGame(DeviceConfig(), sdkConfig);
   Seconds(2.0f);
   ASSERT_EQ(recorder->CountOf(Service::Service::INIT_AD_DONE), 1);
+  // The social and analytics SDKs answer on their own threads too.
+  ASSERT_EQ(recorder->CountOf(Service::Service::FACEBOOK_LOADED), 1);
+  ASSERT_EQ(recorder->CountOf(Service::Service::FIREBASE_LOADED), 1);
   Outcome o;
   ASSERT_TRUE(services->IsCanShowFullAds());
   services->ShowFullAds(o.Close(), o.CanShow(), o.CantShow());
