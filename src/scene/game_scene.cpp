@@ -10,6 +10,7 @@
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
 #include "scene/battle_scene.hpp"
+#include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "services/services_controller.hpp"
 
@@ -28,6 +29,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
+  // After the data controller: the concluded A/B results need the configuration in Pool.
+  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>();
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
   // The battle: after the records are loaded and the design table chosen.

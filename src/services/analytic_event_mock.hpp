@@ -8,7 +8,8 @@
 
 namespace Tarsk {
 
-// Stands in for the analytics back ends: remembers every call, sends nothing anywhere.
+// Stands in for the analytics back ends in development and test builds: logs every call and
+// remembers it, sends nothing anywhere.
 class AnalyticEventMock : public IAnalyticEvent {
  public:
   struct PushedEvent {
@@ -23,11 +24,9 @@ class AnalyticEventMock : public IAnalyticEvent {
   };
 
   void Init() override { ++initCount; }
-  void PushEvent(std::string_view name, float value, const std::shared_ptr<AnalyticParams>& params) override;
-  void SetUserProperty(std::string_view name, std::string_view property) override {
-    userProperties.push_back({std::string(name), std::string(property)});
-  }
   void PushCachedEvents() override { ++pushCachedCount; }
+  void PushEvent(std::string_view name, float value, const std::shared_ptr<AnalyticParams>& params) override;
+  void SetUserProperty(std::string_view name, std::string_view property) override;
 
   int CountOf(std::string_view name) const;
 

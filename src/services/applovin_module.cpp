@@ -173,6 +173,12 @@ void ApplovinModule::OnBannerEvent(const AdEvent& event) {
     case AdEventType::LoadFailed:
       engine::Log::Info("BannerAd_OnAdFailedToLoad:" + std::to_string(event.errorCode));
       break;
+    case AdEventType::Collapsed:
+      engine::Log::Info("BannerAd_OnAdCollapsed");
+      break;
+    case AdEventType::Expanded:
+      engine::Log::Info("BannerAd_OnAdExpanded");
+      break;
     default:
       break;
   }

@@ -14,10 +14,16 @@
 #include "platform/core/time.hpp"
 #include "platform/log/log.hpp"
 #include "platform/routine/routine_scheduler.hpp"
+#include "platform/sdk/json_lines_file.hpp"
 #include "services/ads_mock.hpp"
+#include "services/analytic_ab_test_module.hpp"
 #include "services/analytic_event_mock.hpp"
 #include "services/applovin_module.hpp"
+#include "services/fb_analytic_event.hpp"
+#include "services/firebase_analytic_module.hpp"
 #include "services/main_thread_dispatcher.hpp"
+#include "services/set_up_facebook_module.hpp"
+#include "services/set_up_firebase_module.hpp"
 
 namespace Tarsk {
 
@@ -30,8 +36,12 @@ constexpr std::string_view kClickBannerAds = "click_banner_ads";
 }  // namespace
 
 ServicesController::~ServicesController() {
-  // The ad module goes before the SDK it listens to.
+  // The modules go before the SDKs they listen to.
   m_Ads.reset();
+  m_ListAnalytics.clear();
+  m_KochavaAnalytic.reset();
+  m_SetUpFacebook.reset();
+  m_SetUpFirebase.reset();
 }
 
 void ServicesController::LocateController() { Controllers::Add<ServicesController>(this); }
@@ -59,24 +69,67 @@ void ServicesController::InitBindingInjection() {
   Pool::Set<ServiceData>(m_ServiceData);
 }
 
+void ServicesController::MakeMissingSdks() {
+  if (!socialSdk) {
+    engine::sdk::SocialSdkConfig c;
+    c.eventsFile = engine::sdk::JsonLinesFile::DefaultPath();
+    socialSdk = std::make_shared<engine::sdk::SocialSdk>(c);
+  }
+  if (!eventAnalyticsSdk) {
+    engine::sdk::EventAnalyticsConfig c;
+    c.eventsFile = engine::sdk::JsonLinesFile::DefaultPath();
+    eventAnalyticsSdk = std::make_shared<engine::sdk::EventAnalyticsSdk>(c);
+  }
+  if (!attributionSdk) {
+    engine::sdk::AttributionConfig c;
+    c.eventsFile = engine::sdk::JsonLinesFile::DefaultPath();
+    attributionSdk = std::make_shared<engine::sdk::AttributionSdk>(c);
+  }
+}
+
 void ServicesController::InitServices() {
   Init();
   if (isInitAllServices) return;
   isInitAllServices = true;
+  MakeMissingSdks();
 
   m_IsNewInstall = m_DataNormal->GetBool(SERVICE_FIRST_TIME, true);
   if (m_IsNewInstall) m_DataNormal->SetBool(SERVICE_FIRST_TIME, false);
 
+  engine::Ref<ServicesController> self(this);
+  auto facebook = std::make_shared<SetUpFacebookModule>(socialSdk);
+  m_SetUpFacebook = facebook;
+  // A failed social start-up is still announced: the game goes on without it.
+  facebook->Init([self](bool) {
+    if (ServicesController* c = self.Get()) c->RaiseInitEvent(EventList::Service::FACEBOOK_LOADED);
+  });
+  auto firebase = std::make_shared<SetUpFirebaseModule>(eventAnalyticsSdk);
+  m_SetUpFirebase = firebase;
+  firebase->Init([self](bool isReady) {
+    if (!isReady) return;
+    if (ServicesController* c = self.Get()) c->RaiseInitEvent(EventList::Service::FIREBASE_LOADED);
+  });
+
   // Placeholder until the ad SDK answers.
   m_Ads = std::make_shared<AdsMock>(false);
+  m_ABTest = std::make_shared<AnalyticABTestModule>(m_DataNormal);
 
-  // Only the recording substitute exists so far; the SDK-backed analytics come later.
   m_ListAnalytics.clear();
-  m_ListAnalytics.push_back(std::make_shared<AnalyticEventMock>());
+  m_KochavaAnalytic.reset();
+  if (engine::Application::isDevelopment() || config.IsTestNoAnalytic) {
+    m_ListAnalytics.push_back(std::make_shared<AnalyticEventMock>());
+  } else {
+    m_ListAnalytics.push_back(std::make_shared<FBAnalyticEvent>(socialSdk));
+    m_ListAnalytics.push_back(std::make_shared<FirebaseAnalyticModule>(m_SetUpFirebase, eventAnalyticsSdk));
+    m_KochavaAnalytic = std::make_shared<KochavaAnalyticModule>(config.kochavaConfig.androidID,
+                                                                config.kochavaConfig.iosID, attributionSdk);
+    m_ListAnalytics.push_back(m_KochavaAnalytic);
+  }
 
   m_DataRemote = m_DataNormal;
   InitAdsAfterGDPR();
   for (auto& analytic : m_ListAnalytics) analytic->Init();
+  for (const ABTestConfig& test : config.abTestConfigs) SetUpAbTest(test, config.bundleVersion);
 }
 
 void ServicesController::InitAdsAfterGDPR() {
@@ -130,8 +183,12 @@ void ServicesController::BehaviourStart() {
 }
 
 void ServicesController::BehaviourUpdate(float) {
-  // Ads count down in real time, whatever the game's time scale.
-  if (m_AdSdk) m_AdSdk->Tick(engine::Time::unscaledDeltaTime());
+  // The SDKs run in real time, whatever the game's time scale.
+  const float dt = engine::Time::unscaledDeltaTime();
+  if (m_AdSdk) m_AdSdk->Tick(dt);
+  if (socialSdk) socialSdk->Tick(dt);
+  if (eventAnalyticsSdk) eventAnalyticsSdk->Tick(dt);
+  if (attributionSdk) attributionSdk->Tick(dt);
   MainThreadDispatcher::RunPending();
 }
 
@@ -191,6 +248,10 @@ std::shared_ptr<IAdsService> ServicesController::Ads() {
   Init();
   return m_Ads;
 }
+std::shared_ptr<IAnalyticABTestService> ServicesController::ABTest() {
+  Init();
+  return m_ABTest;
+}
 
 // --- Advertisements ---
 
@@ -228,6 +289,7 @@ void ServicesController::ShowFullAds(Action onClose, Action onCanShow, Action on
     if (result.isSuccess) {
       if (c) {
         c->PushEvent(kShowFullAd, 1.0f, nullptr);
+        if (c->m_KochavaAnalytic) c->m_KochavaAnalytic->PushEventFullAd();
         c->lastFullAdsTime = RealTimeNow();
         if (c->m_EventCount->GetCount(kShowFullAd) == 50) c->PushEvent(kInter50, 1.0f, nullptr);
       }
@@ -255,6 +317,7 @@ void ServicesController::ShowRewardAds(Action onClose, Action onSkip, bool isRes
       }
       if (ServicesController* c = self.Get()) {
         if (isResetInterCD) c->lastFullAdsTime = RealTimeNow();
+        if (c->m_KochavaAnalytic) c->m_KochavaAnalytic->PushEventRewardAd();
         c->PushEvent(kShowRewardAd, 1.0f, nullptr);
         if (c->m_EventCount->GetCount(kShowRewardAd) == 15) c->PushEvent(kReward15, 1.0f, nullptr);
       }
@@ -298,6 +361,10 @@ void ServicesController::SetActiveBanner(AdsEnum, bool isActive) {
 
 // --- Analytics ---
 
+void ServicesController::PushEvent(const TrackingEvent::AnalyticEvent& trackingEvent) {
+  PushEvent(trackingEvent.Name(), trackingEvent.GetValue(), trackingEvent.GetParams());
+}
+
 void ServicesController::PushEvent(std::string_view eventName, float value,
                                    std::shared_ptr<AnalyticParams> params) {
   Init();
@@ -314,6 +381,22 @@ void ServicesController::PushCachedEvents() {
 
 void ServicesController::SetUserProperty(std::string_view name, std::string_view property) {
   for (auto& analytic : m_ListAnalytics) analytic->SetUserProperty(name, property);
+}
+
+void ServicesController::SetUpAbTest(const ABTestConfig& test, int versionCode) {
+  Init();
+  if (!m_ABTest) m_ABTest = std::make_shared<AnalyticABTestModule>(m_DataNormal);
+  engine::Ref<ServicesController> self(this);
+  const std::string keyName = test.KeyName;
+  m_ABTest->SetUpTest(test, versionCode, m_IsNewInstall, [self, keyName](const std::string& eventName) {
+    engine::Log::Info("AB Test event:" + eventName);
+    ServicesController* c = self.Get();
+    if (!c) return;
+    auto params = std::make_shared<AnalyticParams>();
+    (*params)["version"] = eventName;
+    c->PushEvent(keyName, 1.0f, params);
+    c->SetUserProperty("AB_Version", eventName);
+  });
 }
 
 }  // namespace Tarsk

@@ -15,18 +15,35 @@
 #include "platform/core/game_object.hpp"
 #include "platform/routine/routine.hpp"
 #include "platform/sdk/ad_mediation_sdk.hpp"
+#include "platform/sdk/attribution_sdk.hpp"
+#include "platform/sdk/event_analytics_sdk.hpp"
+#include "platform/sdk/social_sdk.hpp"
 #include "services/ads_enum.hpp"
 #include "services/event_count_module.hpp"
 #include "services/fixed_retention_counters.hpp"
 #include "services/i_ads_service.hpp"
+#include "services/i_analytic_ab_test_service.hpp"
 #include "services/i_analytic_event.hpp"
+#include "services/i_set_up_sdk_service.hpp"
+#include "services/kochava_analytic_module.hpp"
 #include "services/service_data.hpp"
+#include "services/tracking_event/analytic_event.hpp"
 
 namespace Tarsk {
 
-// The one door to every outside service: stores, JSON, advertisements and analytics. Binds each
-// service to a module (real ones on a device, substitutes in development), queues the services'
-// start-up events until the bus runs, keeps the one-second tick and decides when ads may show.
+// The one door to every outside service: stores, JSON, advertisements, analytics and A/B tests.
+// Binds each service to a module (real ones on a device, substitutes in development), starts the
+// SDKs, queues the services' start-up events until the bus runs, keeps the one-second tick,
+// decides when ads may show and fans analytics out to every back end.
+//
+// Game code reports play through one call, on the main thread:
+//
+//   #include "services/tracking_event/play_level.hpp"
+//   if (auto* services = Tarsk::Controllers::Get<Tarsk::ServicesController>())
+//     services->PushEvent(Tarsk::TrackingEvent::PlayLevel{});
+//
+// The event reads its parameters from the shared records at that moment; "count", "Dx" and
+// "Dy" are added here.
 class ServicesController : public engine::Behaviour,
                            public IController,
                            public IEventListener,
@@ -46,13 +63,22 @@ class ServicesController : public engine::Behaviour,
 
   // Scene set-up.
   ServicesConfig config;
-  // The ad SDK the device binding runs over; made with its defaults when the scene gives none.
+  // The outside SDKs the modules run over; each is made with its defaults (the analytics ones
+  // writing to the data folder's events file) when the scene gives none.
   std::shared_ptr<engine::sdk::AdMediationSdk> adMediationSdk;
+  std::shared_ptr<engine::sdk::SocialSdk> socialSdk;
+  std::shared_ptr<engine::sdk::EventAnalyticsSdk> eventAnalyticsSdk;
+  std::shared_ptr<engine::sdk::AttributionSdk> attributionSdk;
 
   ServicesController() = default;
   // A copy shares only the scene set-up; its services are bound afresh.
   ServicesController(const ServicesController& other)
-      : engine::Behaviour(other), config(other.config), adMediationSdk(other.adMediationSdk) {}
+      : engine::Behaviour(other),
+        config(other.config),
+        adMediationSdk(other.adMediationSdk),
+        socialSdk(other.socialSdk),
+        eventAnalyticsSdk(other.eventAnalyticsSdk),
+        attributionSdk(other.attributionSdk) {}
   ~ServicesController() override;
 
   void LocateController() override;
@@ -72,6 +98,7 @@ class ServicesController : public engine::Behaviour,
   std::shared_ptr<IDataService> DataRemote();
   std::shared_ptr<IJsonService> Json();
   std::shared_ptr<IAdsService> Ads();
+  std::shared_ptr<IAnalyticABTestService> ABTest();
 
   // Advertisements; every callback may be null.
   void ShowRewardAds(Action onClose, Action onSkip, bool isResetInterCD);
@@ -84,10 +111,14 @@ class ServicesController : public engine::Behaviour,
   void ActiveNoAds(bool isActive);
   void SetActiveBanner(AdsEnum bannerType, bool isActive);
 
-  // Analytics.
+  // Analytics. A tracking event goes out under its Name with its value and parameters.
+  void PushEvent(const TrackingEvent::AnalyticEvent& trackingEvent);
+  // A null map is replaced by an empty one; every back end gets this same map object.
   void PushEvent(std::string_view eventName, float value, std::shared_ptr<AnalyticParams> params);
   void PushCachedEvents();
   void SetUserProperty(std::string_view name, std::string_view property);
+  // Assigns and reports the test's variant (once per installation).
+  void SetUpAbTest(const ABTestConfig& test, int versionCode);
 
   // A start-up event: held until BehaviourStart, raised at once afterwards.
   void RaiseInitEvent(std::string_view eventName);
@@ -98,6 +129,9 @@ class ServicesController : public engine::Behaviour,
   ServiceData* serviceData() const { return m_ServiceData.get(); }
   EventCountModule* eventCount() const { return m_EventCount.get(); }
   const std::vector<std::shared_ptr<IAnalyticEvent>>& analytics() const { return m_ListAnalytics; }
+  ISetUpSdkService* setUpFacebook() const { return m_SetUpFacebook.get(); }
+  ISetUpSdkService* setUpFirebase() const { return m_SetUpFirebase.get(); }
+  KochavaAnalyticModule* kochavaAnalytic() const { return m_KochavaAnalytic.get(); }
   float GetLastFullAdsTime() const { return lastFullAdsTime; }
   bool IsNewInstall() const { return m_IsNewInstall; }
   bool IsInitDone() const { return isInit; }
@@ -111,6 +145,7 @@ class ServicesController : public engine::Behaviour,
   void InitBindingInjection();
   void InitServices();
   void InitAdsAfterGDPR();
+  void MakeMissingSdks();
   engine::Routine OneSecondTick();
   static float RealTimeNow();
   static void Invoke(const Action& action) {
@@ -134,8 +169,12 @@ class ServicesController : public engine::Behaviour,
   std::shared_ptr<IDataService> m_DataRemote;
   std::shared_ptr<IJsonService> m_Json;
   std::shared_ptr<IAdsService> m_Ads;
+  std::shared_ptr<IAnalyticABTestService> m_ABTest;
+  std::shared_ptr<ISetUpSdkService> m_SetUpFacebook;
+  std::shared_ptr<ISetUpSdkService> m_SetUpFirebase;
   std::vector<std::shared_ptr<IAnalyticEvent>> m_ListAnalytics;
-  // The SDK whose virtual time this controller moves on every frame.
+  std::shared_ptr<KochavaAnalyticModule> m_KochavaAnalytic;
+  // The ad SDK whose virtual time this controller moves on every frame (device binding only).
   std::shared_ptr<engine::sdk::AdMediationSdk> m_AdSdk;
 };
 

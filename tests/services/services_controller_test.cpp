@@ -335,6 +335,9 @@ TEST_F(ServicesControllerTest, EverythingTheGameSeesFromTheSdkArrivesOnTheMainTh
   BuildGame(DeviceConfig(), sdkConfig);
   Seconds(2.0f);
   ASSERT_EQ(recorder->CountOf(Service::Service::INIT_AD_DONE), 1);
+  // The social and analytics SDKs answer on their own threads too.
+  ASSERT_EQ(recorder->CountOf(Service::Service::FACEBOOK_LOADED), 1);
+  ASSERT_EQ(recorder->CountOf(Service::Service::FIREBASE_LOADED), 1);
   Outcome o;
   ASSERT_TRUE(services->IsCanShowFullAds());
   services->ShowFullAds(o.Close(), o.CanShow(), o.CantShow());
@@ -417,9 +420,10 @@ namespace {
 TEST_F(ServicesControllerTest, TheAnalyticsSdkReadyFlushesTheCacheButNoRemoteConfigEverArrives) {
   StartDevice();
   recorder->heard.clear();
+  const int flushesAtStart = Analytics()->pushCachedCount;
   Tarsk::EventController::RaiseEvent(Service::Service::FIREBASE_LOADED);
   Seconds(2.0f);
-  EXPECT_EQ(Analytics()->pushCachedCount, 1);
+  EXPECT_EQ(Analytics()->pushCachedCount, flushesAtStart + 1);
   EXPECT_EQ(recorder->CountOf(Service::Service::REMOTE_CONFIG_LOADED), 0);
 }
 

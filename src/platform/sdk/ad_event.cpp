@@ -38,6 +38,10 @@ std::string_view ToString(AdEventType type) {
       return "DisplayFailed";
     case AdEventType::Clicked:
       return "Clicked";
+    case AdEventType::Expanded:
+      return "Expanded";
+    case AdEventType::Collapsed:
+      return "Collapsed";
     case AdEventType::Hidden:
       return "Hidden";
     case AdEventType::RewardReceived:

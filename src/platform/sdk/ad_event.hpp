@@ -26,6 +26,8 @@ enum class AdEventType {
   Displayed,      // a full-screen ad went on screen
   DisplayFailed,  // errorCode says why; the ad is used up
   Clicked,
+  Expanded,        // a clicked banner opened its landing page over the game
+  Collapsed,       // the landing page closed again
   Hidden,          // a full-screen ad left the screen, watched or not
   RewardReceived,  // a rewarded ad was watched to the end; comes before its Hidden
 };

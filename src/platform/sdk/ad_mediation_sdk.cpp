@@ -309,8 +309,10 @@ void AdMediationSdk::ClickShownAd() {
 void AdMediationSdk::ClickBanner(const std::string& adUnitId) {
   std::lock_guard lock(m_Mutex);
   auto it = m_Banners.find(adUnitId);
-  if (it != m_Banners.end() && it->second.visible && it->second.loaded)
-    Emit({AdEventType::Clicked, AdFormat::Banner, adUnitId});
+  if (it == m_Banners.end() || !it->second.visible || !it->second.loaded) return;
+  Emit({AdEventType::Clicked, AdFormat::Banner, adUnitId});
+  Emit({AdEventType::Expanded, AdFormat::Banner, adUnitId});
+  Emit({AdEventType::Collapsed, AdFormat::Banner, adUnitId}, m_Config.bannerLandingSeconds);
 }
 
 std::vector<BannerInfo> AdMediationSdk::Banners() const {

@@ -42,6 +42,8 @@ struct AdMediationConfig {
   float rewardedSeconds = 15.0f;
   // A banner that got no ad asks again after this long; 0 leaves it empty.
   float bannerRetrySeconds = 10.0f;
+  // How long the landing page of a clicked banner stays open (Expanded, then Collapsed).
+  float bannerLandingSeconds = 0.0f;
   // For the banner height: 50 density points on a phone, 90 on a tablet.
   float screenDpi = 160.0f;
   bool isTablet = false;
@@ -134,7 +136,8 @@ class AdMediationSdk {
   void CloseShownAd();
   // The ad plays to its end at once and is closed as watched.
   void CompleteShownAd();
-  // The player taps the ad on screen / a visible, loaded banner: a Clicked event.
+  // The player taps the ad on screen / a visible, loaded banner: a Clicked event; a banner
+  // then opens its landing page (Expanded) and closes it after bannerLandingSeconds (Collapsed).
   void ClickShownAd();
   void ClickBanner(const std::string& adUnitId);
   std::vector<BannerInfo> Banners() const;

@@ -688,13 +688,39 @@ TEST_F(AdMediationSdkTest, ClicksReachTheGameOnlyForWhatThePlayerCanSee) {
   sdk.ClickShownAd();
   Settle(sdk);
   const auto got = events.Events();
-  ASSERT_EQ(got.size(), 4u) << events.Describe();
+  ASSERT_EQ(got.size(), 6u) << events.Describe();
   EXPECT_EQ(got[0].type, Type::Clicked);
   EXPECT_EQ(got[0].format, AdFormat::Banner);
-  EXPECT_EQ(got[1].type, Type::Loaded);
-  EXPECT_EQ(got[2].type, Type::Displayed);
-  EXPECT_EQ(got[3].type, Type::Clicked);
-  EXPECT_EQ(got[3].format, AdFormat::Interstitial);
+  EXPECT_EQ(got[1].type, Type::Expanded);
+  EXPECT_EQ(got[2].type, Type::Collapsed);
+  EXPECT_EQ(got[3].type, Type::Loaded);
+  EXPECT_EQ(got[4].type, Type::Displayed);
+  EXPECT_EQ(got[5].type, Type::Clicked);
+  EXPECT_EQ(got[5].format, AdFormat::Interstitial);
+}
+
+TEST_F(AdMediationSdkTest, AClickedBannerCollapsesOnlyWhenItsLandingPageCloses) {
+  AdMediationConfig config = InstantConfig();
+  config.bannerLandingSeconds = 2.0f;
+  AdMediationSdk sdk(config);
+  StartSdk(sdk);
+  sdk.CreateBanner("banner", BannerPosition::BottomCenter);
+  sdk.ShowBanner("banner");
+  Settle(sdk);
+  AdEventRecorder events(sdk);
+  sdk.ClickBanner("banner");
+  sdk.Tick(1.9f);
+  sdk.WaitIdle();
+  auto got = events.Events();
+  ASSERT_EQ(got.size(), 2u) << events.Describe();
+  EXPECT_EQ(got[0].type, Type::Clicked);
+  EXPECT_EQ(got[1].type, Type::Expanded);
+  sdk.Tick(0.1f);
+  sdk.WaitIdle();
+  got = events.Events();
+  ASSERT_EQ(got.size(), 3u) << events.Describe();
+  EXPECT_EQ(got[2].type, Type::Collapsed);
+  EXPECT_EQ(got[2].adUnitId, "banner");
 }
 
 // --- Delivery ---

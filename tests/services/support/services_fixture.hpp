@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "services/analytic_event_mock.hpp"
 #include "services/main_thread_dispatcher.hpp"
 #include "services/services_controller.hpp"
+#include "services/tracking_event/tracking_event_sources.hpp"
 
 namespace test {
 
@@ -63,6 +65,22 @@ inline engine::sdk::AdMediationConfig QuickAdSdk() {
   return c;
 }
 
+inline engine::sdk::SocialSdkConfig QuickSocialSdk() {
+  engine::sdk::SocialSdkConfig c;
+  c.initLatencySeconds = 0.0f;
+  return c;
+}
+inline engine::sdk::EventAnalyticsConfig QuickAnalyticsSdk() {
+  engine::sdk::EventAnalyticsConfig c;
+  c.checkLatencySeconds = 0.0f;
+  return c;
+}
+inline engine::sdk::AttributionConfig QuickAttributionSdk() {
+  engine::sdk::AttributionConfig c;
+  c.initLatencySeconds = 0.0f;
+  return c;
+}
+
 inline Tarsk::AdsConfig TestAdIds() {
   Tarsk::AdsPlatformConfig ids{"sdk-key", "inter-unit", "banner-unit", "reward-unit"};
   Tarsk::AdsConfig c;
@@ -98,6 +116,8 @@ class ServicesTest : public ::testing::Test {
     Tarsk::Pool::Clear();
     Tarsk::BaseBehaviour::ClearFindCache();
     Tarsk::MainThreadDispatcher::Reset();
+    Tarsk::TrackingEvent::TrackingEventSources::Clear();
+    Tarsk::BaseController::m_DesignConfig = nullptr;
   }
 
   // The controllers as the scene has them: below the event controller. Awake has run on return.
@@ -106,6 +126,9 @@ class ServicesTest : public ::testing::Test {
     ResetRegistries();
     backend = std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1080, 1920, 0.1f});
     sdk = std::make_shared<engine::sdk::AdMediationSdk>(sdkConfig);
+    socialSdk = std::make_shared<engine::sdk::SocialSdk>(socialConfig);
+    analyticsSdk = std::make_shared<engine::sdk::EventAnalyticsSdk>(analyticsConfig);
+    attributionSdk = std::make_shared<engine::sdk::AttributionSdk>(attributionConfig);
     engine::Scene& scene = backend->scene();
     scene.BeginBuild();
     engine::GameObject* root = scene.CreateGameObject("EventController");
@@ -114,13 +137,19 @@ class ServicesTest : public ::testing::Test {
                    ->AddComponent<Tarsk::ServicesController>();
     services->config = std::move(config);
     services->adMediationSdk = sdk;
+    services->socialSdk = socialSdk;
+    services->eventAnalyticsSdk = analyticsSdk;
+    services->attributionSdk = attributionSdk;
     ads = scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
+    if (moreControllers) moreControllers(scene, root->transform());
     recorder = scene.CreateGameObject("Recorder", root->transform())->AddComponent<EventRecorder>();
     scene.EndBuild();
   }
   static Tarsk::ServicesConfig DeviceConfig() {
     Tarsk::ServicesConfig c;
     c.ApplovinConfig = TestAdIds();
+    c.IsTestNoAnalytic = true;  // the recording substitute; tests of the real back ends clear it
+    c.kochavaConfig = {"attribution-android", "attribution-ios"};
     return c;
   }
 
@@ -128,16 +157,22 @@ class ServicesTest : public ::testing::Test {
   void Settle(int frames = 3) {
     for (int i = 0; i < frames; ++i) {
       backend->StepFrame();
-      sdk->WaitIdle();
+      WaitSdks();
     }
     backend->StepFrame();
+  }
+  void WaitSdks() {
+    sdk->WaitIdle();
+    socialSdk->WaitIdle();
+    analyticsSdk->WaitIdle();
+    attributionSdk->WaitIdle();
   }
   // Virtual time runs far ahead of the SDK's worker thread, so every frame waits for the worker.
   void Seconds(float s) {
     const double end = backend->virtualSeconds() + s;
     while (backend->virtualSeconds() < end) {
       backend->StepFrame();
-      sdk->WaitIdle();
+      WaitSdks();
     }
     Settle();
   }
@@ -153,7 +188,16 @@ class ServicesTest : public ::testing::Test {
 
   std::shared_ptr<engine::MemoryPreferenceStore> store;
   std::unique_ptr<engine::HeadlessBackend> backend;
+  // Further controllers a test puts after the services (in awake order), before the scene wakes.
+  std::function<void(engine::Scene&, engine::Transform* root)> moreControllers;
   std::shared_ptr<engine::sdk::AdMediationSdk> sdk;
+  std::shared_ptr<engine::sdk::SocialSdk> socialSdk;
+  std::shared_ptr<engine::sdk::EventAnalyticsSdk> analyticsSdk;
+  std::shared_ptr<engine::sdk::AttributionSdk> attributionSdk;
+  // What BuildGame gives the analytics SDKs: answers within a frame unless a test says otherwise.
+  engine::sdk::SocialSdkConfig socialConfig = QuickSocialSdk();
+  engine::sdk::EventAnalyticsConfig analyticsConfig = QuickAnalyticsSdk();
+  engine::sdk::AttributionConfig attributionConfig = QuickAttributionSdk();
   Tarsk::ServicesController* services = nullptr;
   Tarsk::AdsController* ads = nullptr;
   EventRecorder* recorder = nullptr;
