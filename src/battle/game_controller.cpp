@@ -44,9 +44,8 @@ GameController::TrackingHook& GameController::Tracking() {
   return hook;
 }
 
-void GameController::Track(std::string_view name) const {
-  const PlayerSecret* player = PlayerData();
-  if (auto& hook = Tracking()) hook(name, player ? player->levelGame : 0);
+void GameController::Track(LevelMilestone milestone) {
+  if (auto& hook = Tracking()) hook(milestone);
 }
 
 // ---- start-up -----------------------------------------------------------------------------
@@ -129,8 +128,8 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
     game->isWinLevel = false;
     player->CountPlayLevel();
     if (MapMove* move = group->mapMove.Get()) move->Resume();
-    Track("PlayLevel");
-    if (player->GetCountPlayLevel(player->levelGame) == 1) Track("PlayLevelFirstTime");
+    Track(LevelMilestone::PlayLevel);
+    if (player->GetCountPlayLevel(player->levelGame) == 1) Track(LevelMilestone::PlayLevelFirstTime);
     OnNewGame();
   } else if (gameEvent == GP::RESET_CONFIG || gameEvent == GP::CHEAT_RESET_LEVEL) {
     SetConfig();
@@ -510,7 +509,7 @@ void GameController::OnGameOver() {
   if (!game || !player) return;
   if (game->isGameOver) return;  // the second report of the same level
   game->isGameOver = true;
-  Track(game->isWinLevel ? "Win" : "Lost");
+  Track(game->isWinLevel ? LevelMilestone::Win : LevelMilestone::Lost);
   if (game->isHaveAdaptiveLevel) {
     player->currentStreak = game->isWinLevel ? player->currentStreak + 1 : 0;
     if (player->currentStreak >= 2) player->levelOffset += 1;

@@ -22,9 +22,10 @@ class GameController : public BaseController,
   ENGINE_COMPONENT(GameController)
 
  public:
-  // Reports the level's milestones to analytics: "PlayLevel", "PlayLevelFirstTime", "Win", "Lost",
-  // each with the level. The services install it; without them nothing is sent.
-  using TrackingHook = std::function<void(std::string_view name, int level)>;
+  // The level's milestones that go to analytics. The services sit above the battle, so the
+  // scene installs the hook that pushes them; without it nothing is sent.
+  enum class LevelMilestone { PlayLevel, PlayLevelFirstTime, Win, Lost };
+  using TrackingHook = std::function<void(LevelMilestone)>;
   static TrackingHook& Tracking();
 
   bool IsActive() override { return BaseController::IsActive(); }
@@ -46,7 +47,7 @@ class GameController : public BaseController,
   void OnAllyDead();
   void ChangeAllyShip();
   void OnGameOver();
-  void Track(std::string_view name) const;
+  static void Track(LevelMilestone milestone);
 };
 
 }  // namespace Tarsk

@@ -10,6 +10,7 @@
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
 #include "scene/battle_scene.hpp"
+#include "scene/battle_tracking.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "services/services_controller.hpp"
@@ -52,6 +53,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   events->m_SceneRootObj = sceneRoot;
 
   BattleScene::Build(scene, content, sceneRoot->transform(), root->transform());
+  BattleTracking::Install(services, services);
 }
 
 void RegisterScenes(engine::Scene& scene, GameContent content) {

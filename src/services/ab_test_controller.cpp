@@ -1,5 +1,7 @@
 #include "services/ab_test_controller.hpp"
 
+#include "battle/game_play_group.hpp"
+
 #include <memory>
 
 #include "data/config/design_config.hpp"
@@ -29,10 +31,11 @@ void ABTestController::ApplyConcludedResults(Tarsk::Game& game, Tarsk::GameConfi
   // 1
   UseDesignTable(config, config.design1);
   game.isUpgradeByAds = false;
-  // 2 (the battle scene group builds its water from waterVersion when it sets itself up)
+  // 2
   config.designTweenScale = config.designTweenScaleV0;
   game.isHaveMultiShip = true;
   game.waterVersion = 0;
+  if (GamePlayGroup* group = BaseController::GamePlay()) group->SetupWater();
   // 3
   game.isHaveRewardx3Gameover = true;
   game.isShowUpgradeBeforeTapToPlay = false;

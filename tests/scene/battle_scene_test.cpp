@@ -46,6 +46,14 @@ class BattleSceneTest : public ::testing::Test {
     engine::PhysicsWorld::Install(backend.engine());
     skarrow::scene::RegisterScenes(backend.scene(), content);
     backend.scene().LoadSceneNow(skarrow::scene::kGameSceneIndex);
+    // The scene on its own: no battle flow firing back or moving the camera on.
+    for (engine::Transform* root : backend.scene().RootList())
+      if (root->gameObject()->name() == "EventController")
+        for (int i = 0; i < root->childCount(); ++i) {
+          engine::GameObject* c = root->GetChild(i)->gameObject();
+          if (c->name() == "GameController" || c->name() == "CameraController" || c->name() == "SniperController")
+            c->SetActive(false);
+        }
     backend.StepFrames(2);
     group = Pool::Get<GamePlayGroup>();
   }
