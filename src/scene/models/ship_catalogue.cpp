@@ -371,7 +371,7 @@ ShipDesign BossDesign(BossForm form) {
     d.accent = {0.10f, 0.45f, 0.35f, 1.0f};
     d.sail = {0.62f, 0.88f, 0.78f, 1.0f};
     d.stripe = {0.55f, 1.00f, 0.70f, 1.0f};
-    d.turretSize = 1.3f;
+    d.turretSize = 1.05f;  // the barrels stop short of the foremast
     d.crew = 5;
     d.items = 4;
     d.seed = 666;

@@ -629,7 +629,9 @@ void ShipAssembly::BuildMasts() {
     if (d_.masts >= 3) zs = {0.38f * L(), 0.04f * L(), -0.32f * L()};
   } else {
     const float aft = funnelZ_.empty() ? -0.3f * L() : std::min(-0.3f * L(), funnelZ_.back() - 0.07f * L());
-    zs = {superZ_ + superLen_ * 0.1f};
+    // On the bridge, or ahead of the cabin where the funnels stand on its roof.
+    zs = {d_.hull == HullStyle::Steamer && d_.funnels > 0 ? superZ_ + superLen_ * 0.5f + 1.5f
+                                                           : superZ_ + superLen_ * 0.1f};
     if (d_.masts >= 2) zs.push_back(std::max(aft, -0.8f * hl));
   }
   for (size_t i = 0; i < zs.size(); ++i) {
