@@ -412,10 +412,13 @@ const std::vector<ShipModel>& ShipCatalogue() {
 }
 
 ShipModel BuildBossModel(BossForm form) {
-  // Built once; callers get copies that share the meshes.
+  // Each form built once, when first asked for; callers get copies that share the meshes.
+  if (form == BossForm::FlyingDutchman) {
+    static const ShipModel dutchman = ShipModelBuilder(BossDesign(BossForm::FlyingDutchman)).Build();
+    return dutchman;
+  }
   static const ShipModel normal = ShipModelBuilder(BossDesign(BossForm::Normal)).Build();
-  static const ShipModel dutchman = ShipModelBuilder(BossDesign(BossForm::FlyingDutchman)).Build();
-  return form == BossForm::FlyingDutchman ? dutchman : normal;
+  return normal;
 }
 
 }  // namespace skarrow::scene::models
