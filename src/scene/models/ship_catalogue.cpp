@@ -371,7 +371,7 @@ ShipDesign BossDesign(BossForm form) {
     d.accent = {0.10f, 0.45f, 0.35f, 1.0f};
     d.sail = {0.62f, 0.88f, 0.78f, 1.0f};
     d.stripe = {0.55f, 1.00f, 0.70f, 1.0f};
-    d.turretSize = 1.3f;
+    d.turretSize = 1.05f;  // the barrels stop short of the foremast
     d.crew = 5;
     d.items = 4;
     d.seed = 666;
@@ -412,10 +412,13 @@ const std::vector<ShipModel>& ShipCatalogue() {
 }
 
 ShipModel BuildBossModel(BossForm form) {
-  // Built once; callers get copies that share the meshes.
+  // Each form built once, when first asked for; callers get copies that share the meshes.
+  if (form == BossForm::FlyingDutchman) {
+    static const ShipModel dutchman = ShipModelBuilder(BossDesign(BossForm::FlyingDutchman)).Build();
+    return dutchman;
+  }
   static const ShipModel normal = ShipModelBuilder(BossDesign(BossForm::Normal)).Build();
-  static const ShipModel dutchman = ShipModelBuilder(BossDesign(BossForm::FlyingDutchman)).Build();
-  return form == BossForm::FlyingDutchman ? dutchman : normal;
+  return normal;
 }
 
 }  // namespace skarrow::scene::models

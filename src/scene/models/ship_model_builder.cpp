@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/log/log.hpp"
 #include "scene/models/hull_form.hpp"
 #include "scene/models/mesh_shapes.hpp"
 #include "scene/models/model_random.hpp"
@@ -629,7 +630,9 @@ void ShipAssembly::BuildMasts() {
     if (d_.masts >= 3) zs = {0.38f * L(), 0.04f * L(), -0.32f * L()};
   } else {
     const float aft = funnelZ_.empty() ? -0.3f * L() : std::min(-0.3f * L(), funnelZ_.back() - 0.07f * L());
-    zs = {superZ_ + superLen_ * 0.1f};
+    // On the bridge, or ahead of the cabin where the funnels stand on its roof.
+    zs = {d_.hull == HullStyle::Steamer && d_.funnels > 0 ? superZ_ + superLen_ * 0.5f + 1.5f
+                                                          : superZ_ + superLen_ * 0.1f};
     if (d_.masts >= 2) zs.push_back(std::max(aft, -0.8f * hl));
   }
   for (size_t i = 0; i < zs.size(); ++i) {
@@ -931,7 +934,10 @@ void ShipAssembly::BuildCrewAndItems() {
   const int crew = std::clamp(d_.crew, 2, 5);
   for (int i = 0; i < crew; ++i) {
     Vector3 at;
-    if (!FindSpot(0.6f, 0.5f, at)) break;
+    if (!FindSpot(0.6f, 0.5f, at)) {
+      engine::Log::Warningf("Ship model {}: no room on deck for crew member {}", d_.id, i);
+      break;
+    }
     const float yaw = rng_.Range(-60.0f, 60.0f) + (at.x > 0.0f ? 90.0f : -90.0f) * 0.5f;
     model_.crew.push_back(
         {"crew_" + std::to_string(i), figures[i % figures.size()], {at, {0.0f, yaw, 0.0f}}, Vector3(1.0f)});
@@ -962,7 +968,10 @@ void ShipAssembly::BuildCrewAndItems() {
     if (modern && L() >= 55.0f && i == items - 1) kind = 2;
     const float hx = kind == 2 ? 1.0f : 0.85f, hz = kind == 2 ? 2.3f : 0.85f;
     Vector3 at;
-    if (!FindSpot(hx, hz, at)) continue;
+    if (!FindSpot(hx, hz, at)) {
+      engine::Log::Warningf("Ship model {}: no room on deck for a {}", d_.id, names[kind]);
+      continue;
+    }
     const float yaw = kind == 2 ? 0.0f : rng_.Range(0.0f, 90.0f);
     model_.looseItems.push_back({std::string(names[kind]) + "_" + std::to_string(i),
                                  kinds[kind],

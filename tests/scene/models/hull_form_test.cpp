@@ -36,9 +36,9 @@ HullBody Body(float bulwark, float xOffset = 0.0f) {
   return b;
 }
 
-class HullFormTest : public ::testing::TestWithParam<float> {};
+class ShipHullFormTest : public ::testing::TestWithParam<float> {};
 
-TEST_P(HullFormTest, ShellAndDeckCloseTheHull) {
+TEST_P(ShipHullFormTest, ShellAndDeckCloseTheHull) {
   const HullForm form({Body(GetParam())}, HullColors{});
   Mesh m;
   form.AppendShell(m);
@@ -57,7 +57,7 @@ TEST_P(HullFormTest, ShellAndDeckCloseTheHull) {
 
 // Cut into halves and segments, every piece is a closed solid and the pieces add up to the
 // whole: nothing missing, nothing twice.
-TEST_P(HullFormTest, PiecesAreClosedAndAddUpToTheWhole) {
+TEST_P(ShipHullFormTest, PiecesAreClosedAndAddUpToTheWhole) {
   const HullForm form({Body(GetParam())}, HullColors{});
   Mesh whole;
   form.AppendPiece(whole, 0, -10.0f, 10.0f, 0);
@@ -91,10 +91,10 @@ TEST_P(HullFormTest, PiecesAreClosedAndAddUpToTheWhole) {
   EXPECT_NEAR(sum, total, total * 5e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bulwark, HullFormTest, ::testing::Values(0.0f, 0.8f),
+INSTANTIATE_TEST_SUITE_P(Bulwark, ShipHullFormTest, ::testing::Values(0.0f, 0.8f),
                          [](const auto& info) { return info.param > 0.0f ? "WithBulwark" : "Flush"; });
 
-TEST(HullForm, AnswersWhereTheDeckAndSidesAre) {
+TEST(ShipHullForm, AnswersWhereTheDeckAndSidesAre) {
   const HullForm form({Body(0.0f)}, HullColors{});
   EXPECT_FLOAT_EQ(form.DeckHeight(0.0f), 4.0f);
   EXPECT_NEAR(form.DeckHeight(8.0f), 4.75f, 1e-4f);  // halfway up the sheer
@@ -108,14 +108,14 @@ TEST(HullForm, AnswersWhereTheDeckAndSidesAre) {
   EXPECT_FALSE(form.OnDeck(0.0f, 10.5f, 0.0f));
 }
 
-TEST(HullForm, WaterlineEndsWhereTheRakedBowLeavesTheWater) {
+TEST(ShipHullForm, WaterlineEndsWhereTheRakedBowLeavesTheWater) {
   const HullForm form({Body(0.0f)}, HullColors{});
   // The keel rises from -2.5 at z = 6 to +1 at z = 10: it leaves the water near z = 8.86.
   EXPECT_NEAR(form.WaterlineBowZ(), 8.86f, 0.3f);
   EXPECT_NEAR(form.WaterlineSternZ(), -10.0f, 1e-4f);
 }
 
-TEST(HullForm, TwinHullsReportTheirOuterSides) {
+TEST(ShipHullForm, TwinHullsReportTheirOuterSides) {
   const HullForm form({Body(0.0f, 8.0f), Body(0.0f, -8.0f)}, HullColors{});
   EXPECT_NEAR(form.HalfWidth(0.0f, 2.0f), 12.0f, 1e-4f);
   EXPECT_TRUE(form.OnDeck(8.0f, 0.0f, 1.0f));

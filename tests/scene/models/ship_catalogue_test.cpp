@@ -118,20 +118,36 @@ float SideX(const Mesh& m, float y, float z, float sign) {
   return sign * best;
 }
 
-// The catalogue followed by both boss forms.
-const std::vector<ShipModel>& AllModels() {
-  static const std::vector<ShipModel> all = [] {
-    std::vector<ShipModel> v = ShipCatalogue();
-    v.push_back(BuildBossModel(BossForm::Normal));
-    v.push_back(BuildBossModel(BossForm::FlyingDutchman));
-    return v;
-  }();
-  return all;
+// The table: the catalogue followed by both boss forms. Registering it reads only the designs,
+// and each case builds just its own model, so a test process does not pay for the whole fleet.
+size_t ModelCount() { return CatalogueDesigns().size() + 2; }
+
+std::string ModelId(size_t i) {
+  const auto& designs = CatalogueDesigns();
+  if (i < designs.size()) return designs[i].id;
+  return BossDesign(i == designs.size() ? BossForm::Normal : BossForm::FlyingDutchman).id;
+}
+
+ShipModel BuildModel(size_t i) {
+  const auto& designs = CatalogueDesigns();
+  if (i < designs.size()) return ShipModelBuilder(designs[i]).Build();
+  return BuildBossModel(i == designs.size() ? BossForm::Normal : BossForm::FlyingDutchman);
+}
+
+std::vector<ShipModel> AllModels() {
+  std::vector<ShipModel> v = ShipCatalogue();
+  v.push_back(BuildBossModel(BossForm::Normal));
+  v.push_back(BuildBossModel(BossForm::FlyingDutchman));
+  return v;
 }
 
 class ShipModelTest : public ::testing::TestWithParam<size_t> {
  protected:
-  const ShipModel& ship() const { return AllModels()[GetParam()]; }
+  void SetUp() override { model_ = BuildModel(GetParam()); }
+  const ShipModel& ship() const { return model_; }
+
+ private:
+  ShipModel model_;
 };
 
 TEST_P(ShipModelTest, EveryMeshIsValidWithUnitNormalsThatMatchTheWinding) {
@@ -356,8 +372,8 @@ TEST_P(ShipModelTest, HasSkinsAndKeepsToTheTriangleBudget) {
   EXPECT_LT(fragments, 4000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ShipModelTest, ::testing::Range<size_t>(0, AllModels().size()),
-                         [](const auto& info) { return AllModels()[info.param].id; });
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShipModelTest, ::testing::Range<size_t>(0, ModelCount()),
+                         [](const auto& info) { return ModelId(info.param); });
 
 void ExpectSameModel(const ShipModel& a, const ShipModel& b) {
   ASSERT_EQ(a.id, b.id);
