@@ -35,7 +35,7 @@ TEST_F(CameraDataTest, TheFieldOfViewFitsTheScreenShape) {
     int w, h;
     float fov;
   };
-  const Case cases[] = {{1080, 1920, 90.0f}, {900, 2000, 100.0f}, {405, 800, 95.0f}, {1080, 1080, 90.0f},
+  const Case cases[] = {{1080, 1920, 90.0f}, {900, 2000, 100.0f}, {405, 800, 95.0f}, {960, 1920, 95.556f}, {1080, 1080, 90.0f},
                         {800, 2000, 100.0f}};
   for (const Case& c : cases) {
     engine::Screen::Set(c.w, c.h);

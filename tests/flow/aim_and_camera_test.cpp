@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle/aim_sniper.hpp"
+#include "data/config/game_config.hpp"
+#include "framework/base_controller.hpp"
+#include "framework/event_controller.hpp"
+#include "framework/event_list.hpp"
+#include "harness/game_harness.hpp"
+#include "harness/scripted_aimer.hpp"
+#include "harness/stand_in_screen.hpp"
+#include "platform/core/game_object.hpp"
+
+using harness::GameHarness;
+using harness::ScriptedAimer;
+using GP = Tarsk::EventList::GamePlay;
+
+namespace {
+
+class AimTest : public ::testing::Test {
+ protected:
+  void StartTurn(GameHarness& h) {
+    ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+    h.screen().TapToPlay();
+    ASSERT_TRUE(h.StepUntil([&] { return h.ally() && h.ally()->IsCanFire(); }, 10.0f));
+  }
+  // Presses to aim and waits for the aim to start, finger still down.
+  void BeginAim(GameHarness& h) {
+    h.screen().PressToAim(h.screenCentre());
+    ASSERT_TRUE(h.StepUntilEvent(GP::ALLY_SNIPER_START_AIM, 5.0f));
+    h.StepFrame();
+  }
+};
+
+TEST_F(AimTest, AReleaseOverTheWaterMissesWithASplashBeforeTheEnemy) {
+  GameHarness h;
+  StartTurn(h);
+  ScriptedAimer water(h, glm::vec2(0.0f, -45.0f));
+  ASSERT_TRUE(water.PlayTurn());
+  const Tarsk::AimSniper* aim = h.group().aimSniper.Get();
+  const Tarsk::Ship* enemy = h.group().enemy.Get();
+  const Tarsk::Cannon* cannon = h.ally()->cannon.Get();
+  EXPECT_TRUE(cannon->isMissShot);
+  EXPECT_EQ(h.game().powerBarValue, 0.0f);
+  ASSERT_LE(aim->transform()->position().y, 0.0f) << "the reticle went under the water line";
+  EXPECT_NEAR(cannon->targetPos.x, aim->transform()->position().x, 1e-3f);
+  EXPECT_NEAR(cannon->targetPos.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(cannon->targetPos.z, enemy->transform()->position().z - 70.0f, 1e-3f);
+  const int hp = enemy->hitPoint->hp;
+  ASSERT_TRUE(h.StepUntilEvent(GP::ENEMY_SHIP_SHOOT, 15.0f));
+  EXPECT_EQ(enemy->hitPoint->hp, hp);
+  EXPECT_EQ(enemy->hitPoint->textDamageTaken->text, "MISS");
+}
+
+TEST_F(AimTest, WithoutAFreezeTheShotGoesOnTheNextUpdateAfterTheRelease) {
+  for (float freeze : {0.0f, 0.5f}) {
+    GameHarness::Options o;
+    o.beforeStart = [freeze](GameHarness& g) { g.game().aimShootFreezeTime = freeze; };
+    GameHarness h(o);
+    StartTurn(h);
+    BeginAim(h);
+    h.Release();
+    h.StepFrame();  // the frame that sees the finger lift
+    const double released = h.now();
+    EXPECT_EQ(h.Count(GP::ALLY_SNIPER_END_AIM), 0) << "freeze " << freeze;
+    ASSERT_TRUE(h.StepUntilEvent(GP::ALLY_SNIPER_END_AIM, 2.0f));
+    const double frame = h.backend().frameSeconds();
+    if (freeze == 0.0f)
+      EXPECT_NEAR(h.now() - released, frame, 1e-6) << "the very next update";
+    else
+      EXPECT_NEAR(h.now() - released, freeze, frame * 1.5) << "after the freeze";
+  }
+}
+
+TEST_F(AimTest, ABossForgivesTwoThirdsOfTheDistanceToAMarker) {
+  GameHarness h;
+  Tarsk::AimSniper* aim = h.group().aimSniper.Get();
+  aim->damageDistScale = 5.0f;
+  const engine::Vector3 marker{0.0f, 5.0f, 150.0f};
+  const engine::Vector3 near{10.0f, 5.0f, 150.0f};
+  h.player().levelGame = 2;
+  EXPECT_FLOAT_EQ(aim->CalculateDamageScale(marker, marker, 25.0f), 1.0f);
+  EXPECT_NEAR(aim->CalculateDamageScale(near, marker, 25.0f), std::exp(-10.0f / 25.0f * 5.0f), 1e-5f);
+  EXPECT_NEAR(aim->CalculateDamageScale({40.0f, 5.0f, 150.0f}, marker, 25.0f), std::exp(-5.0f), 1e-5f) << "clamped";
+  h.game().isHaveBoss = true;
+  h.player().levelGame = 5;
+  EXPECT_NEAR(aim->CalculateDamageScale(near, marker, 25.0f), std::exp(-10.0f * 0.33f / 25.0f * 5.0f), 1e-5f);
+}
+
+TEST_F(AimTest, BothZoomsFollowTheEnemysDistance) {
+  GameHarness h;
+  StartTurn(h);
+  Tarsk::Ship* enemy = h.group().enemy.Get();
+  const engine::Vector3 allyAt = h.ally()->transform()->position();
+  enemy->StopRandomMove();
+  enemy->transform()->set_position(allyAt + engine::Vector3(0.0f, 0.0f, 154.4f));
+  const float mainBase = h.group().mainCamera->fieldOfView;
+  const float targetBase = h.group().cameraSniperTarget->fieldOfView;
+  BeginAim(h);
+  EXPECT_NEAR(h.group().mainCamera->component->fieldOfView, mainBase * 0.5f, 0.05f);
+  EXPECT_NEAR(h.group().cameraSniperTarget->component->fieldOfView, targetBase * 1.5f, 0.05f);
+}
+
+TEST_F(AimTest, TheReadyViewTakesTheTurnsTimeOrOneAndAHalfSeconds) {
+  GameHarness h;
+  ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+  const float cameraMove = Tarsk::BaseController::Config()->designTweenScale.cameraMove;
+  struct Case {
+    bool withTime;
+    float seconds;
+  };
+  for (const Case& c : {Case{false, 1.5f}, Case{true, 0.5f}}) {
+    const int ready = h.Count(GP::READY_ALLY_AIM);
+    const double start = h.now();
+    if (c.withTime)
+      Tarsk::EventController::RaiseEvent(GP::START_NEW_TURN, Tarsk::EventParam(nullptr, c.seconds));
+    else
+      Tarsk::EventController::RaiseEvent(GP::START_NEW_TURN);
+    ASSERT_TRUE(h.StepUntilEvent(GP::READY_ALLY_AIM, 5.0f, ready + 1));
+    EXPECT_NEAR(h.now() - start, c.seconds * cameraMove, 0.04) << (c.withTime ? "given" : "default");
+    EXPECT_EQ(h.group().mainCamera->transform()->parent(), h.ally()->cannonCameraObj.Get()) << "riding on the view";
+  }
+}
+
+}  // namespace
