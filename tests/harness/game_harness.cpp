@@ -1,6 +1,6 @@
 #include "harness/game_harness.hpp"
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "data/config/config_loader.hpp"
 #include "data/security_preferences.hpp"
@@ -47,7 +47,7 @@ void ResetStatics() {
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
-GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<StandInScreen>(*this)) {
+GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<StandInScreen>(*this)), m_Record(options.record) {
   engine::Log::SetConsoleEcho(false);
   ResetStatics();
   engine::Random::InitState(options.seed);
@@ -57,10 +57,7 @@ GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<StandInScr
   Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 3), "harness key phrase", "harness data phrase");
 
   auto loaded = Tarsk::ConfigLoader::LoadAll(SKARROW_ASSETS "/config");
-  if (!loaded.ok()) {
-    ADD_FAILURE() << loaded.error().Text();
-    return;
-  }
+  if (!loaded.ok()) throw std::runtime_error("the game's configuration does not load: " + loaded.error().Text());
   m_Content.config = loaded.value().gameConfig;
   m_Content.servicesConfig = loaded.value().servicesConfig;
   m_Content.audioConfig = loaded.value().audioConfig;
@@ -88,6 +85,10 @@ GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<StandInScr
 GameHarness::~GameHarness() { ResetStatics(); }
 
 void GameHarness::Hear(std::string_view name, std::optional<float> p0) {
+  auto it = m_Counts.find(name);
+  if (it == m_Counts.end()) it = m_Counts.emplace(std::string(name), 0).first;
+  ++it->second;
+  if (!m_Record) return;
   m_Heard.push_back({std::string(name), m_Backend.virtualSeconds(), p0});
 }
 
@@ -110,9 +111,8 @@ bool GameHarness::StepUntilEvent(std::string_view name, float maxSeconds, int co
 }
 
 int GameHarness::Count(std::string_view name) const {
-  int n = 0;
-  for (const auto& h : m_Heard) n += h.name == name ? 1 : 0;
-  return n;
+  auto it = m_Counts.find(name);
+  return it == m_Counts.end() ? 0 : it->second;
 }
 
 std::vector<std::string> GameHarness::Names(size_t from) const {

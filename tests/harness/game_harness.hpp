@@ -5,6 +5,7 @@
 // on the screen, with time stepped by frames or seconds. It reads what the game shows.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,9 +39,12 @@ class GameHarness {
     std::function<void(skarrow::scene::GameContent&)> configure;
     // Runs after the scene is loaded and before its first frame (the first level starts then).
     std::function<void(GameHarness&)> beforeStart;
+    // Keeps the list of heard events (benchmarks turn it off: it allocates).
+    bool record = true;
   };
 
   GameHarness();
+  // Throws when the shipped configuration does not load.
   explicit GameHarness(Options options);
   ~GameHarness();
   GameHarness(const GameHarness&) = delete;
@@ -81,7 +85,10 @@ class GameHarness {
   int Count(std::string_view name) const;
   // The event names in the order they came, from index `from` on.
   std::vector<std::string> Names(size_t from = 0) const;
-  void ClearHeard() { m_Heard.clear(); }
+  void ClearHeard() {
+    m_Heard.clear();
+    m_Counts.clear();
+  }
 
   engine::HeadlessBackend& backend() { return m_Backend; }
   const skarrow::scene::GameContent& content() const { return m_Content; }
@@ -94,6 +101,9 @@ class GameHarness {
   skarrow::scene::GameContent m_Content;
   std::unique_ptr<StandInScreen> m_Screen;
   std::vector<Heard> m_Heard;
+  bool m_Record = true;
+  // Every name's count, kept even when the list is not (looked up without allocating).
+  std::map<std::string, int, std::less<>> m_Counts;
   glm::vec2 m_Finger{0.0f};
   bool m_Pressed = false;
 };
