@@ -12,6 +12,9 @@
 #include "harness/game_harness.hpp"
 #include "harness/scripted_aimer.hpp"
 #include "harness/stand_in_screen.hpp"
+#include "framework/controllers.hpp"
+#include "services/analytic_event_mock.hpp"
+#include "services/services_controller.hpp"
 #include "battle/power_bar.hpp"
 #include "data/config/game_config.hpp"
 #include "framework/base_behaviour.hpp"
@@ -74,6 +77,18 @@ TEST(LevelFlowTest, AWonOneEnemyLevelPaysTheRewardAndMovesOn) {
   EXPECT_EQ(h.game().goldCollect, reward);
   EXPECT_EQ(h.player().levelGame, level + 1);
   EXPECT_NEAR(aimer.lastStrength(), 1.0f, 0.05f) << "released on the marker";
+
+  // The level's milestones reached analytics.
+  auto* services = Tarsk::Controllers::Get<Tarsk::ServicesController>();
+  ASSERT_NE(services, nullptr);
+  const Tarsk::AnalyticEventMock* analytics = nullptr;
+  for (const auto& backEnd : services->analytics())
+    if (auto* mock = dynamic_cast<const Tarsk::AnalyticEventMock*>(backEnd.get())) analytics = mock;
+  ASSERT_NE(analytics, nullptr) << "development binds the stand-in back end";
+  EXPECT_EQ(analytics->CountOf("play_level"), 1);
+  EXPECT_EQ(analytics->CountOf("play_level_first_time"), 1);
+  EXPECT_EQ(analytics->CountOf("win"), 1);
+  EXPECT_EQ(analytics->CountOf("lost"), 0);
 
   // The next level starts with the camera back at its start pose.
   h.screen().CollectGold();
