@@ -3,6 +3,9 @@
 #include "battle/auto_rotate.hpp"
 #include "battle/map_move.hpp"
 #include "platform/backend/headless_backend.hpp"
+#include "battle/mesh_combine.hpp"
+#include "battle/renew_mesh.hpp"
+#include "platform/anim/mesh_renderer.hpp"
 
 using namespace Tarsk;
 
@@ -53,6 +56,56 @@ TEST_F(SceneryTest, RotationFollowsTheTimeScaleOnlyWhenAsked) {
   engine::Time::set_timeScale(1.0f);
   EXPECT_NEAR(scaled->transform()->localEulerAngles().y, 0.0f, 1e-3f);
   EXPECT_NEAR(real->transform()->localEulerAngles().y, 90.0f, 1e-2f);
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<engine::Mesh> Triangle() {
+  auto m = std::make_shared<engine::Mesh>();
+  m->AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, engine::Color(1.0f));
+  return m;
+}
+
+class SceneryToolsTest : public ::testing::Test {
+ protected:
+  engine::HeadlessBackend backend;
+  engine::Scene& scene = backend.scene();
+};
+
+TEST_F(SceneryToolsTest, CombiningKeepsEveryPartWhereItStood) {
+  auto* root = scene.CreateGameObject("Islands");
+  root->transform()->set_position({100.0f, 0.0f, 0.0f});
+  for (float x : {0.0f, 10.0f}) {
+    auto* part = scene.CreateGameObject("Part", root->transform());
+    part->transform()->set_localPosition({x, 0.0f, 0.0f});
+    part->AddComponent<engine::MeshRenderer>()->mesh = Triangle();
+  }
+  root->SetActive(false);
+  auto* combine = root->AddComponent<Tarsk::MeshCombine>();
+  EXPECT_EQ(combine->Combine(), 2);
+  const auto* own = root->GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(own && own->mesh);
+  EXPECT_EQ(own->mesh->triangleCount(), 2);
+  engine::Vector3 min, max;
+  ASSERT_TRUE(own->mesh->GetBounds(min, max));
+  EXPECT_NEAR(min.x, 0.0f, 1e-4f) << "in the object's own space, not moved by its position twice";
+  EXPECT_NEAR(max.x, 11.0f, 1e-4f);
+  EXPECT_TRUE(root->activeSelf());
+}
+
+TEST_F(SceneryToolsTest, ARenewedMeshIsAPrivateCopy) {
+  const auto shared = Triangle();
+  auto* a = scene.CreateGameObject("A");
+  a->AddComponent<engine::MeshRenderer>()->mesh = shared;
+  a->SetActive(false);
+  a->AddComponent<Tarsk::RenewMesh>()->originMesh = shared;
+  a->SetActive(true);
+  const auto& mine = a->GetComponent<engine::MeshRenderer>()->mesh;
+  ASSERT_TRUE(mine);
+  EXPECT_NE(mine.get(), shared.get());
+  EXPECT_EQ(mine->positions, shared->positions);
 }
 
 }  // namespace
