@@ -150,6 +150,11 @@ void Ship::SetMainRenderMaterial(int level) {
 
 void Ship::SetMainRenderMaterial(const engine::Material& material) {
   if (engine::MeshRenderer* renderer = mainRender.Get()) renderer->material = material;
+  // The hull's fragments wear the same skin, so a blown-apart hull keeps its colour.
+  if (const auto* parts = gameObject()->GetComponentInChildren<ExploseMultiParts>(true))
+    for (const auto& p : parts->allParts)
+      if (const engine::Rigidbody* body = p.Get(); body && body->gameObject()->name().starts_with("hull"))
+        if (auto* r = body->gameObject()->GetComponent<engine::MeshRenderer>()) r->material = material;
 }
 
 void Ship::SetArenaInfo(bool active, const ArenaInfo& info) {

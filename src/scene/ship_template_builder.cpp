@@ -323,6 +323,7 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
     ship->cannon = cannon;
   }
 
+  if (!model.skins.empty()) ship->SetMainRenderMaterial(model.skins.front());
   ship->SetBulletFire(1);
   root->SetActive(false);
   return ship;
