@@ -150,11 +150,15 @@ void BuildWater(engine::Scene& scene, Transform* parent, Tarsk::GamePlayGroup* g
   auto* nearSurface = nearTile->AddComponent<engine::WaterSurface>();
   nearSurface->mesh = models::WaterTileMesh(true);
   nearSurface->material.color = sea;
+  // Long, low swells: the flat shading makes steep ones look like broken glass.
+  nearSurface->waveHeight = 0.6f;
+  nearSurface->waveLength = 70.0f;
   GameObject* farTile = Make(scene, "FarTile", tiles->transform());
   auto* farSurface = farTile->AddComponent<engine::WaterSurface>();
   farSurface->mesh = models::WaterTileMesh(false);
   farSurface->material.color = sea;
-  farSurface->waveHeight = 0.6f;
+  farSurface->waveHeight = 0.3f;
+  farSurface->waveLength = 70.0f;
   tiles->SetActive(false);
   auto* laying = water->AddComponent<Tarsk::StaticWater>();
   laying->centerOfDetail = detailCentre;
