@@ -258,3 +258,60 @@ TEST(LevelFlowTest, ASecondGameOverChangesNothingAndWinStreaksRaiseTheOffset) {
   }
   EXPECT_EQ(offsets, (std::vector<int>{0, 1, 2})) << "after the second and the third win in a row";
 }
+
+namespace {
+
+TEST(LevelSetUpTest, EnemiesTakeTheirSharesAndLoseDamageOnReplays) {
+  struct Case {
+    int plays;    // of level 9, the running one included
+    double keep;  // of the shared damage
+  };
+  for (const Case& c : {Case{1, 1.0}, Case{3, 0.81}}) {
+    GameHarness h(Level(9, [c](Tarsk::Game& g) {
+      g.isHaveMultiShip = true;
+      g.reduceEnemyDamageAfterLose = 10;
+    }));
+    // The first start counted one play; set up the rest as replays.
+    if (c.plays > 1) {
+      h.player().countLevelTime[9] += c.plays - 2;
+      Tarsk::EventController::RaiseEvent(GP::NEW_GAME);
+    }
+    ASSERT_EQ(h.player().GetCountPlayLevel(9), c.plays);
+    const auto enemies = h.enemies();
+    ASSERT_EQ(enemies.size(), 3u);
+    const auto& shares = Tarsk::BaseController::Config()->EnemyMultiShipData().MultiShipDataByShipCount(3);
+    const auto pick = Tarsk::RandomUtils::SampleWithSeed(shares, 9);
+    int total = 0;
+    for (size_t k = 0; k < enemies.size(); ++k) {
+      const auto& share = pick.listShip[k];
+      const int damage = static_cast<int>(std::floor(share.damage / 100.0 * h.game().enemyAttack.IntValue()));
+      EXPECT_EQ(enemies[k]->damage, static_cast<int>(std::floor(c.keep * damage))) << "enemy " << k << ", plays " << c.plays;
+      EXPECT_EQ(enemies[k]->hitPoint->maxHP, static_cast<int>(std::floor(share.hp / 100.0 * h.game().enemyHP.IntValue())));
+      total += enemies[k]->hitPoint->maxHP;
+    }
+    EXPECT_GT(total, 0);
+  }
+}
+
+TEST(LevelSetUpTest, ANewShipSailsInWithTheOldOnesSkillsAndTheTurnGoesOn) {
+  GameHarness h(Level(2));
+  ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+  Tarsk::Ship* old = h.ally();
+  old->skillDoubleShot->SetMaxCanUse(3);
+  old->ActivateDoubleShot();
+  engine::Ref<Tarsk::Ship> oldRef(old);
+  const int turns = h.Count(GP::START_NEW_TURN);
+  Tarsk::EventController::RaiseEvent(GP::ALLY_SELECT_SHIP, Tarsk::EventParam(nullptr, true));
+  Tarsk::Ship* fresh = h.ally();
+  ASSERT_NE(fresh, old);
+  EXPECT_EQ(fresh->skillDoubleShot, old->skillDoubleShot) << "the same record, uses carried over";
+  EXPECT_EQ(fresh->bulletsPerTurn, 2);
+  EXPECT_EQ(h.group().enemy->target.Get(), fresh);
+  ASSERT_TRUE(h.StepUntilEvent(GP::START_NEW_TURN, 3.0f, turns + 1));
+  h.StepFrames(2);
+  EXPECT_FALSE(oldRef) << "the old ship is gone once it has sailed off";
+  EXPECT_NEAR(fresh->transform()->position().x, 0.0f, 1e-3f) << "in its place";
+  EXPECT_TRUE(fresh->IsCanFire());
+}
+
+}  // namespace
