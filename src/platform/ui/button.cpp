@@ -2,8 +2,14 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/safe_call.hpp"
+#include "platform/core/scene.hpp"
 
 namespace engine {
+
+void Button::set_interactable(bool on) {
+  m_Interactable = on;
+  if (!on) m_Pressed = false;
+}
 
 bool Button::Press() {
   if (!m_Interactable || !isActiveAndEnabled()) return false;
@@ -16,5 +22,13 @@ void Button::Invoke() {
   const auto handlers = m_OnClick;
   for (const auto& h : handlers) SafeCall(gameObject(), h);
 }
+
+void Button::OnPointerDown(Vector2) { m_Pressed = m_Interactable && isActiveAndEnabled(); }
+
+void Button::OnPointerUp(Vector2) { m_Pressed = false; }
+
+void Button::OnPointerClick(Vector2) { Press(); }
+
+void Button::OnCloned(const CloneMap& map) { targetGraphic = map.Remap(targetGraphic); }
 
 }  // namespace engine
