@@ -20,7 +20,12 @@ bool Button::Press() {
 void Button::Invoke() {
   // Copy: a handler may replace the list while it runs.
   const auto handlers = m_OnClick;
-  for (const auto& h : handlers) SafeCall(gameObject(), h);
+  const Ref<Button> alive(this);
+  for (const auto& h : handlers) {
+    // A handler that destroyed the button outright ends the click there.
+    if (!alive) break;
+    SafeCall(gameObject(), h);
+  }
 }
 
 void Button::OnPointerDown(Vector2) { m_Pressed = m_Interactable && isActiveAndEnabled(); }

@@ -90,9 +90,9 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& ou
   // Roots in scene order: between canvases of equal sortingOrder the later one is on top.
   for (Transform* root : scene->RootList()) {
     // Root canvases can sit anywhere below a plain holder; find them in hierarchy order.
-    std::vector<Canvas*> canvases;
-    root->gameObject()->GetComponentsInChildren<Canvas>(canvases);
-    for (Canvas* c : canvases) {
+    m_Canvases.clear();
+    root->gameObject()->GetComponentsInChildren<Canvas>(m_Canvases);
+    for (Canvas* c : m_Canvases) {
       if (!c->isRootCanvas() || !c->enabled()) continue;
       Collect(*c->gameObject(), c->sortingOrder, screenPoint, depth, out, true);
     }
@@ -181,31 +181,34 @@ void EventSystem::ProcessPress(Vector2 p) {
 
   // A press anywhere else ends the edit of the focused field.
   auto* field = dynamic_cast<InputField*>(handler);
-  if (field && field->interactable()) {
-    SetFocus(field);
-  } else {
-    SetFocus(nullptr);
-  }
-  if (handler) SafeCall(handler, [&] { dynamic_cast<IPointerHandler*>(handler)->OnPointerDown(p); });
+  SetFocus(field && field->interactable() ? field : nullptr);
+  // The end of an edit runs game code, which may have destroyed what was pressed.
+  Deliver(m_PressHandler, p, &IPointerHandler::OnPointerDown);
 }
 
 void EventSystem::ProcessRelease(Vector2 p) {
-  Component* pressed = m_PressHandler.Get();
+  const Ref<Component> pressed = m_PressHandler;
   m_PressHandler.Reset();
   if (!pressed) return;
-  SafeCall(pressed, [&] { dynamic_cast<IPointerHandler*>(pressed)->OnPointerUp(p); });
+  Deliver(pressed, p, &IPointerHandler::OnPointerUp);
+  if (!pressed) return;
   // The up handler may have destroyed or hidden things; look again.
   RaycastAll(p, m_Hits);
   Component* over = FindHandler(m_Hits.empty() ? nullptr : m_Hits.front().gameObject);
-  if (over && over == pressed)
-    SafeCall(pressed, [&] { dynamic_cast<IPointerHandler*>(pressed)->OnPointerClick(p); });
+  if (over && over == pressed.Get()) Deliver(pressed, p, &IPointerHandler::OnPointerClick);
+}
+
+void EventSystem::Deliver(const Ref<Component>& target, Vector2 p, void (IPointerHandler::*event)(Vector2)) {
+  Component* c = target.Get();
+  auto* h = dynamic_cast<IPointerHandler*>(c);
+  if (h) SafeCall(c, [&] { (h->*event)(p); });
 }
 
 void EventSystem::CancelPress() {
-  Component* pressed = m_PressHandler.Get();
+  const Ref<Component> pressed = m_PressHandler;
   m_PressHandler.Reset();
   // Let a held button go back to its normal look; no click.
-  if (pressed) SafeCall(pressed, [&] { dynamic_cast<IPointerHandler*>(pressed)->OnPointerUp(Input::mousePosition()); });
+  Deliver(pressed, Input::mousePosition(), &IPointerHandler::OnPointerUp);
 }
 
 void EventSystem::OnDisable() { CancelPress(); }

@@ -6,12 +6,13 @@
 #include "platform/core/behaviour.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/ui/pointer_handler.hpp"
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 class InputField;
-class IPointerHandler;
 
 // One graphic under a screen point.
 struct RaycastResult {
@@ -36,6 +37,10 @@ class EventSystem : public Behaviour {
 
  public:
   enum class Key { Backspace, Enter };
+
+  EventSystem() = default;
+  // A copy starts with no press and no focus of its own.
+  EventSystem(const EventSystem& other) : Behaviour(other) {}
 
   // The first event system alive in the game (it stays current while disabled); null when
   // there is none.
@@ -77,11 +82,13 @@ class EventSystem : public Behaviour {
   void CancelPress();
   // The component that handles pointer events for a hit: first on the object, then above.
   static Component* FindHandler(GameObject* hit);
+  static void Deliver(const Ref<Component>& target, Vector2 p, void (IPointerHandler::*event)(Vector2));
 
   Ref<Component> m_PressHandler;
   Ref<GameObject> m_LastPressed;
   Ref<InputField> m_Focused;
   mutable std::vector<RaycastResult> m_Hits;
+  mutable std::vector<Canvas*> m_Canvases;
 };
 
 }  // namespace engine

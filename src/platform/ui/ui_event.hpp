@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/object.hpp"
+#include "platform/core/ref.hpp"
 #include "platform/core/safe_call.hpp"
 
 namespace engine {
@@ -18,11 +19,16 @@ class UiEvent {
   void RemoveAllListeners() { m_Handlers.clear(); }
   int listenerCount() const { return static_cast<int>(m_Handlers.size()); }
 
-  // Each handler runs on its own: one that throws is logged and the rest still run.
+  // Each handler runs on its own: one that throws is logged and the rest still run. Once a
+  // handler has destroyed the owner outright, the rest are skipped.
   void Invoke(const Object* owner, Args... args) const {
     // Copy: a handler may replace the list while it runs.
     const auto handlers = m_Handlers;
-    for (const auto& h : handlers) SafeCall(owner, [&] { h(args...); });
+    const Ref<const Object> alive(owner);
+    for (const auto& h : handlers) {
+      if (owner && !alive) break;
+      SafeCall(owner, [&] { h(args...); });
+    }
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/ui/input_field.hpp"
 #include "platform/ui/text.hpp"
 #include "ui_fixture.hpp"
 
@@ -258,6 +259,39 @@ TEST_F(EventSystemHits, AThrowingHandlerStopsOnlyItself) {
   EXPECT_EQ(clicksB, 0);
   Tap(onlyB);
   EXPECT_EQ(clicksB, 10);
+}
+
+TEST_F(EventSystemHits, HandlersThatDestroyWhatWasPressedAreSafe) {
+  // A click handler destroying its own button at once: the rest of that click is skipped.
+  int later = 0;
+  b->RemoveAllListeners();
+  b->AddListener([this] { scene().DestroyImmediate(b->gameObject()); });
+  b->AddListener([&later] { ++later; });
+  Tap(onlyB);
+  EXPECT_EQ(later, 0);
+  Tap(overlap);  // B is gone: A answers
+  EXPECT_EQ(clicksA, 1);
+
+  // The edit that a press ends destroys the button being pressed.
+  auto* field = MakeImage(canvas->transform(), "Field", {0, 400}, {300, 80})
+                    ->gameObject()
+                    ->AddComponent<engine::InputField>();
+  field->onEndEdit.AddListener([this](const std::string&) { scene().DestroyImmediate(a->gameObject()); });
+  Tap(Screen({0, 400}));
+  ASSERT_TRUE(field->isFocused());
+  Tap(onlyA);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(clicksA, 1);
+  EXPECT_EQ(events->currentPressed(), nullptr);
+
+  // A pointer-up handler destroying its own object: no click follows.
+  int catcherClicks = 0;
+  catcher->onPointerUp.AddListener([this] { scene().DestroyImmediate(catcherImage->gameObject()); });
+  catcher->onPointerClick.AddListener([&catcherClicks] { ++catcherClicks; });
+  Tap(empty);
+  EXPECT_EQ(catcherTaps, 1);
+  EXPECT_EQ(catcherClicks, 0);
+  EXPECT_TRUE(events->RaycastAll(empty).empty());
 }
 
 TEST_F(EventSystemHits, ScaledCanvasHitsWhereItDraws) {
