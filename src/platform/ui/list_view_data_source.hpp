@@ -14,7 +14,8 @@ class IListViewDataSource {
   // Height of the cell in the list's units.
   virtual float GetCellViewSize(ListView& list, int dataIndex) = 0;
   // A view bound to the cell's data, normally taken with list.GetCellView(template).
-  // Null leaves the cell empty.
+  // `cellIndex` is the cell's place in the list, the same as dataIndex (the list does not
+  // loop). Null leaves the cell empty.
   virtual GameObject* GetCellView(ListView& list, int dataIndex, int cellIndex) = 0;
 };
 

@@ -83,6 +83,8 @@ TEST(RichText, SpriteForms) {
       {"<sprite index=3>", "", 3},
       {"<sprite=3>", "", 3},
       {"<sprite=\"coin\" index=0>", "coin", 0},
+      {"<sprite=coin>", "coin", -1},
+      {"<sprite=\"7\">", "7", -1},
       {"<sprite=\"ads\" index=0>", "ads", 0},
       {"<sprite=\"coin\" name=\"coin_disable\">", "coin_disable", -1},
       {"<sprite name=\"coin\" index=2>", "coin", 2},
