@@ -2,8 +2,14 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/safe_call.hpp"
+#include "platform/core/scene.hpp"
 
 namespace engine {
+
+void Button::set_interactable(bool on) {
+  m_Interactable = on;
+  if (!on) m_Pressed = false;
+}
 
 bool Button::Press() {
   if (!m_Interactable || !isActiveAndEnabled()) return false;
@@ -14,7 +20,20 @@ bool Button::Press() {
 void Button::Invoke() {
   // Copy: a handler may replace the list while it runs.
   const auto handlers = m_OnClick;
-  for (const auto& h : handlers) SafeCall(gameObject(), h);
+  const Ref<Button> alive(this);
+  for (const auto& h : handlers) {
+    // A handler that destroyed the button outright ends the click there.
+    if (!alive) break;
+    SafeCall(gameObject(), h);
+  }
 }
+
+void Button::OnPointerDown(Vector2) { m_Pressed = m_Interactable && isActiveAndEnabled(); }
+
+void Button::OnPointerUp(Vector2) { m_Pressed = false; }
+
+void Button::OnPointerClick(Vector2) { Press(); }
+
+void Button::OnCloned(const CloneMap& map) { targetGraphic = map.Remap(targetGraphic); }
 
 }  // namespace engine

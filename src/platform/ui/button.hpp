@@ -4,19 +4,27 @@
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/pointer_handler.hpp"
 
 namespace engine {
 
 // A pressable control: an ordered list of click handlers that game code can clear and
-// replace. Input routing (which element a press hits) belongs to the event system.
-class Button : public Behaviour {
+// replace. The event system decides which button a press hits; a click is a release over
+// the button that was pressed.
+class Button : public Behaviour, public IPointerHandler {
   ENGINE_COMPONENT(Button)
 
  public:
   using Handler = std::function<void()>;
 
+  // The graphic that shows the button's state (the renderer tints it when pressed or
+  // disabled).
+  Ref<Graphic> targetGraphic;
+
   bool interactable() const { return m_Interactable; }
-  void set_interactable(bool on) { m_Interactable = on; }
+  void set_interactable(bool on);
 
   void AddListener(Handler h) { m_OnClick.push_back(std::move(h)); }
   void RemoveAllListeners() { m_OnClick.clear(); }
@@ -26,9 +34,18 @@ class Button : public Behaviour {
   bool Press();
   // Calls the handlers in order, whatever the button's state (what a script's Invoke does).
   void Invoke();
+  // The pointer went down on it and has not come up yet.
+  bool isPressed() const { return m_Pressed; }
+
+  void OnPointerDown(Vector2 screenPoint) override;
+  void OnPointerUp(Vector2 screenPoint) override;
+  void OnPointerClick(Vector2 screenPoint) override;
+  void OnDisable() override { m_Pressed = false; }
+  void OnCloned(const CloneMap& map) override;
 
  private:
   bool m_Interactable = true;
+  bool m_Pressed = false;
   std::vector<Handler> m_OnClick;
 };
 
