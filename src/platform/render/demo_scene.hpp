@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/math.hpp"
+#include "platform/core/scene.hpp"
+
+namespace engine {
+
+// A small stand-in battle for trying the window renderer before the real scene exists: a
+// gradient sky, a rolling sea, box-built ships, funnel smoke, world texts, a reticle and a
+// few UI elements. `skarrow play --demo-scene` shows it; the window tests and the render
+// benchmark look at it.
+class DemoScene {
+ public:
+  // Colours the window tests look for.
+  static constexpr Color kSkyTop{0.16f, 0.38f, 0.70f, 1.0f};
+  static constexpr Color kSkyHorizon{0.78f, 0.86f, 0.92f, 1.0f};
+  static constexpr Color kSea{0.03f, 0.36f, 0.42f, 1.0f};
+  static constexpr Color kEnemyHull{0.78f, 0.16f, 0.12f, 1.0f};
+
+  static void Build(Scene& scene);
+};
+
+}  // namespace engine
