@@ -1,5 +1,8 @@
 #include "platform/backend/sdl_backend.hpp"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,6 +26,20 @@ SdlBackend::~SdlBackend() {
 }
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is unloaded when the display closes, before the leak check at exit, which
+// then cannot tell whose allocations those were. Under the sanitizer it stays mapped, so
+// its leaks are reported by module name (and scripts/lsan-gl-drivers.supp excuses them).
+int PinDriver(dl_phdr_info* info, size_t, void*) {
+  const std::string name = info->dlpi_name ? info->dlpi_name : "";
+  if (name.find("_dri.so") != std::string::npos) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+void KeepGlDriverLoaded() { dl_iterate_phdr(PinDriver, nullptr); }
+#else
+void KeepGlDriverLoaded() {}
+#endif
 
 // With no screen SDL falls back to its off-screen driver, which nobody could see; that
 // counts as no display unless it was asked for by name (SDL_VIDEODRIVER).
@@ -70,6 +87,7 @@ std::optional<std::string> SdlBackend::Open() {
   m_Context = SDL_GL_CreateContext(m_Window);
   if (!m_Context) return std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
   SDL_GL_MakeCurrent(m_Window, m_Context);
+  KeepGlDriverLoaded();
   m_VsyncOn = m_Options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!m_Options.vsync) SDL_GL_SetSwapInterval(0);
   UpdateScreenSize();
