@@ -67,6 +67,7 @@ struct PlayOptions {
   std::string script;
   int frames = 0;
   bool demoScene = false;
+  bool demoAds = false;
   bool noVsync = false;
 };
 
@@ -131,7 +132,9 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   else engine::Audio::SetOutput(mixer);
 
   engine::Scene& scene = backend.scene();
-  if (play.demoScene) {
+  if (play.demoAds) {
+    renderer.ShowAdsOf(engine::DemoScene::BuildWithAds(scene));
+  } else if (play.demoScene) {
     engine::DemoScene::Build(scene);
   } else {
     skarrow::scene::RegisterScenes(scene, content);
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");
   // A stand-in battle for trying the renderer; for tests and benchmarks, not players.
   playCmd->add_flag("--demo-scene", play.demoScene)->group("");
+  playCmd->add_flag("--demo-ads", play.demoAds)->group("");
 
   int frames = 600;
   CLI::App* headlessCmd = app.add_subcommand("headless", "Run the game on a virtual clock with no window");

@@ -156,6 +156,41 @@ TEST_F(WindowProgramTest, AScriptedPressDragAndReleaseReachTheGameAndEndTheRun) 
   EXPECT_NE(run.output.find("frames in the window (1."), std::string::npos) << run.output;
 }
 
+TEST_F(WindowProgramTest, AHouseAdCoversTheGameWithItsCloseButtonInTheCorner) {
+  const fs::path shot = dir / "ad.png";
+  ProgramRun run = Skarrow("play --demo-ads --screenshot '" + shot.string() + "' --after-frames 20 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("ads: Displayed Interstitial"), std::string::npos) << run.output;
+  const Picture pic = Load(shot);
+  ASSERT_EQ(pic.width, 540);
+  // The ad's own night-blue over the sky, and the dark round close button top right.
+  const engine::Color top = pic.Patch(0.5f, 0.005f, 2);
+  EXPECT_GT(Distance(top, engine::DemoScene::kSkyTop), 0.25f) << Describe(top);
+  EXPECT_LT(top.r + top.g + top.b, 0.5f) << Describe(top);
+  const engine::Color button = pic.Patch(489.0f / 540.0f, 30.0f / 960.0f, 2);
+  EXPECT_LT(button.r + button.g + button.b, 0.35f) << Describe(button);
+}
+
+TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest) {
+  // The close button of a 540x960 window is centred about (489, 50) from the top-left; the
+  // banner is the bottom strip.
+  const fs::path script = dir / "ads.txt";
+  std::ofstream(script) << "0.30 down 489 50\n"
+                           "0.35 up 489 50\n"
+                           "0.60 down 270 700\n"
+                           "0.70 up 270 700\n"
+                           "0.90 down 270 950\n"
+                           "0.95 up 270 950\n"
+                           "1.20 quit\n";
+  ProgramRun run = Skarrow("play --demo-ads --env development --script '" + script.string() + "' " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("ads: Hidden Interstitial"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ads: Clicked Banner"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("pointer down at (489"), std::string::npos) << "the ad's tap reached the game\n" << run.output;
+  EXPECT_EQ(run.output.find("pointer down at (270, 10)"), std::string::npos) << "the banner's tap reached the game\n" << run.output;
+  EXPECT_NE(run.output.find("input: pointer down at (270, 260)"), std::string::npos) << run.output;
+}
+
 TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
   ProgramRun run = Skarrow("play --frames 20 --env development " + Common());
   ASSERT_EQ(run.status, 0) << run.output;

@@ -9,7 +9,29 @@
 
 namespace engine {
 
+// A banner once the SDK is up, and one interstitial as soon as it has loaded.
+void DemoDirector::StepAds() {
+  ads->Tick(Time::unscaledDeltaTime());
+  if (!ads->IsInitialized()) return;
+  if (m_AdStep == AdStep::Start) {
+    ads->CreateBanner("demo-banner", sdk::BannerPosition::BottomCenter);
+    ads->LoadInterstitial("demo-interstitial");
+    m_AdStep = AdStep::Loading;
+  } else if (m_AdStep == AdStep::Loading && ads->IsInterstitialReady("demo-interstitial")) {
+    ads->ShowInterstitial("demo-interstitial");
+    m_AdStep = AdStep::Shown;
+  }
+  if (!m_BannerShown) {
+    for (const auto& b : ads->Banners())
+      if (b.adUnitId == "demo-banner" && b.loaded) {
+        ads->ShowBanner("demo-banner");
+        m_BannerShown = true;
+      }
+  }
+}
+
 void DemoDirector::Update() {
+  if (ads) StepAds();
   const float t = Time::time();
   for (size_t i = 0; i < ships.size(); ++i) {
     Transform* s = ships[i].Get();

@@ -11,6 +11,7 @@
 #include "platform/anim/sprite_renderer.hpp"
 #include "platform/anim/water_surface.hpp"
 #include "platform/anim/world_text.hpp"
+#include "platform/log/log.hpp"
 #include "platform/render/builtin_meshes.hpp"
 #include "platform/render/demo_director.hpp"
 #include "platform/ui/button.hpp"
@@ -274,6 +275,27 @@ void DemoScene::Build(Scene& scene) {
   tap->gameObject()->AddComponent<Button>();
   AddText(Element(scene, "Label", tap->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 160})->gameObject(),
           "TAP TO FIRE", 66.0f, TextAlignment::Center);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<sdk::AdMediationSdk> DemoScene::BuildWithAds(Scene& scene, float adSeconds) {
+  Build(scene);
+  sdk::AdMediationConfig config;
+  config.initLatencySeconds = 0.0f;
+  config.loadLatencySeconds = 0.0f;
+  config.interstitialSeconds = adSeconds;
+  auto ads = std::make_shared<sdk::AdMediationSdk>(config);
+  // Events come on the SDK's worker; the director takes the next step on the main thread.
+  ads->Subscribe([](const sdk::AdEvent& e) {
+    Log::Info("ads: " + std::string(sdk::ToString(e.type)) + " " + std::string(sdk::ToString(e.format)));
+  });
+  ads->SetSdkKey("demo");
+  ads->InitializeSdk();
+  if (auto* director = scene.FindObjectOfType<DemoDirector>()) director->ads = ads;
+  return ads;
 }
 
 }  // namespace engine

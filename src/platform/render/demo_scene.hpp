@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/math.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/sdk/ad_mediation_sdk.hpp"
 
 namespace engine {
 
@@ -18,6 +21,10 @@ class DemoScene {
   static constexpr Color kEnemyHull{0.78f, 0.16f, 0.12f, 1.0f};
 
   static void Build(Scene& scene);
+  // The same, with house ads on screen: a banner at the bottom and an interstitial of
+  // `adSeconds` in front of everything, from this SDK (it answers at once). Its events go
+  // to the log ("ads: Hidden Interstitial").
+  static std::shared_ptr<sdk::AdMediationSdk> BuildWithAds(Scene& scene, float adSeconds = 3.0f);
 };
 
 }  // namespace engine

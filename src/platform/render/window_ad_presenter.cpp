@@ -111,7 +111,7 @@ void WindowAdPresenter::Draw(ImDrawList* list, ImFont* font, float k) {
                                 IM_COL32(4, 60, 92, 255), IM_COL32(4, 60, 92, 255));
   // A sun over a rolling sea, and a ship riding it.
   const float sway = std::sin(m_Seconds * 1.6f);
-  list->AddCircleFilled(ImVec2(w * 0.5f, h * 0.36f), w * 0.28f, IM_COL32(255, 170, 60, 255), 64);
+  list->AddCircleFilled(ImVec2(w * 0.5f, h * 0.40f), w * 0.2f, IM_COL32(255, 170, 60, 255), 64);
   for (int i = 0; i < 4; ++i) {
     const float y = h * (0.48f + i * 0.05f) + sway * 4.0f * (i + 1);
     list->AddRectFilled(ImVec2(0, y), ImVec2(w, h), IM_COL32(10, 70 + i * 12, 120 + i * 10, 255));
