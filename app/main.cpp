@@ -164,9 +164,11 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     });
   }
   int status = 0;
+  bool shotTaken = false;
   if (!play.screenshot.empty()) {
     backend.SetAfterRender([&] {
       if (backend.framesRun() != play.afterFrames) return;
+      shotTaken = true;
       const auto shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height());
       if (auto error = shot.WritePng(play.screenshot)) {
         status = Fail(*error, 1);
@@ -178,6 +180,11 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     });
   }
   backend.Run(play.frames);
+  // A run that ended first (--frames, the script's quit, a closed window) has no picture.
+  if (!play.screenshot.empty() && !shotTaken)
+    status = Fail(play.screenshot + ": not written, the run ended after " + std::to_string(backend.framesRun()) +
+                      " frames, before frame " + std::to_string(play.afterFrames),
+                  1);
   if (!quiet)
     std::printf("skarrow: %d frames in the window (%.2f s of game time); %zu sounds played\n", backend.framesRun(),
                 engine::Time::time(), mixer->playCount());

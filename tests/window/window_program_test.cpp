@@ -203,7 +203,7 @@ TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
       << again.output;
 }
 
-TEST_F(WindowProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+TEST_F(WindowProgramTest, AScreenshotThatIsNotWrittenFailsTheRun) {
   fs::create_directories(dir / "blocked");
   std::ofstream(dir / "blocked" / "file") << "x";
   // A folder where the file should be: nothing can be written there.
@@ -211,6 +211,13 @@ TEST_F(WindowProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   ProgramRun run = Skarrow("play --demo-scene --screenshot '" + shot.string() + "' --after-frames 2 " + Common());
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("shot.png"), std::string::npos) << run.output;
+
+  // A run that ends before the screenshot's frame is not a success either.
+  const fs::path late = dir / "late.png";
+  run = Skarrow("play --demo-scene --frames 5 --screenshot '" + late.string() + "' --after-frames 50 " + Common());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("late.png: not written"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(late));
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ void UiRenderer::DrawWorldTexts(const std::vector<WorldText*>& texts, const Came
   if (!list || !camera || texts.empty()) return;
   const Vector3 camPos = camera->transform() ? camera->transform()->position() : Vector3(0.0f);
   // Far texts first, so near ones read on top.
-  std::vector<std::pair<float, WorldText*>> order;
-  order.reserve(texts.size());
+  auto& order = m_TextOrder;
+  order.clear();
   for (WorldText* t : texts) order.emplace_back(glm::length(t->transform()->position() - camPos), t);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
     if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
@@ -178,7 +178,8 @@ void UiRenderer::DrawWorldTexts(const std::vector<WorldText*>& texts, const Came
 void UiRenderer::DrawTree(const Scene& scene) {
   if (!m_InFrame) return;
   // UI roots: an element whose parent is not an element; its parent rectangle is the canvas.
-  std::vector<const Transform*> stack;
+  auto& stack = m_Walk;
+  stack.clear();
   for (auto it = scene.RootList().rbegin(); it != scene.RootList().rend(); ++it) stack.push_back(*it);
   while (!stack.empty()) {
     const Transform* t = stack.back();

@@ -60,6 +60,9 @@ class UiRenderer {
   void DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0, float y0,
                 float x1, float y1, int align, bool shadow);
 
+  // Reused every frame.
+  std::vector<std::pair<float, WorldText*>> m_TextOrder;
+  std::vector<const Transform*> m_Walk;
   ImGuiContext* m_Context = nullptr;
   ImFont* m_Font = nullptr;
   bool m_SdlReady = false;
