@@ -127,6 +127,7 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   engine::WindowRenderer renderer;
   if (auto error = renderer.Attach(backend)) return Fail(*error, 1);
 
+  engine::Audio::Prepare();
   auto mixer = std::make_shared<engine::MixerAudio>();
   if (auto error = mixer->Open()) engine::Log::Warning("audio: " + *error + "; the game plays silent");
   else engine::Audio::SetOutput(mixer);

@@ -33,6 +33,8 @@ const AudioClip* Audio::FindClip(std::string_view clipName) {
   return nullptr;
 }
 
+void Audio::Prepare() { S(); }
+
 bool Audio::HasClip(std::string_view clipName) { return FindClip(clipName) != nullptr; }
 
 float Audio::ClipLength(std::string_view clipName) {

@@ -15,6 +15,8 @@ class Audio {
   // Plays the clip once on top of anything playing. Volume is clamped to [0, 1], pitch to
   // [0.25, 4]; an unknown clip is logged (once per name) and skipped.
   static void Play(std::string_view clipName, float volume = 1.0f, float pitch = 1.0f);
+  // Makes the clips now (they are otherwise made on first use, a hitch on the first shot).
+  static void Prepare();
   static bool HasClip(std::string_view clipName);
   // Seconds; 0 for an unknown clip.
   static float ClipLength(std::string_view clipName);

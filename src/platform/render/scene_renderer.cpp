@@ -85,9 +85,9 @@ void main() {
   vec3 col = vColor.rgb * (ambient + uSunColor * diffuse);
   float alpha = vColor.a;
   if (uWater == 1) {
-    float spec = pow(max(dot(reflect(-uSunDir, n), toCam), 0.0), 24.0);
+    float glint = pow(max(dot(reflect(-uSunDir, n), toCam), 0.0), 24.0);
     float fresnel = pow(1.0 - max(dot(n, toCam), 0.0), 3.0);
-    col += uSunColor * spec * 0.45 + vec3(0.10, 0.12, 0.12) * max(vCrest, 0.0) + uFogColor * fresnel * 0.25;
+    col += uSunColor * glint * 0.45 + vec3(0.10, 0.12, 0.12) * max(vCrest, 0.0) + uFogColor * fresnel * 0.25;
   }
   frag = vec4(ApplyFog(col, vWorld), alpha);
 }
