@@ -1,10 +1,14 @@
-// skarrow: the game's executable. For now it boots the game headless on its scene, runs a
-// number of frames on a virtual clock, saves as a quitting game does and reports what it ran.
+// skarrow: the game's executable.
+//   skarrow [play]   the game in a window (the default)
+//   skarrow headless the game on a virtual clock with no window, for a number of frames
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "data/config/config_loader.hpp"
 #include "data/security_preferences.hpp"
@@ -13,20 +17,59 @@
 #include "platform/app/app_setup.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/settings.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/mixer_audio.hpp"
 #include "platform/backend/headless_backend.hpp"
+#include "platform/backend/pointer_script.hpp"
+#include "platform/backend/sdl_backend.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
 #include "platform/log/log.hpp"
+#include "platform/render/demo_scene.hpp"
+#include "platform/render/screenshot.hpp"
+#include "platform/render/window_renderer.hpp"
 #include "platform/store/sqlite_preference_store.hpp"
+#include "pointer_trace.hpp"
 #include "scene/game_content.hpp"
 #include "scene/game_scene.hpp"
+#include "services/services_controller.hpp"
 
 namespace {
 
 constexpr int kUsageError = 2;
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int status = kUsageError) {
   std::fprintf(stderr, "skarrow: %s\n", message.c_str());
-  return kUsageError;
+  return status;
 }
+
+// Options every command takes.
+struct CommonOptions {
+  engine::AppSetup::Options setup;
+  std::string dataDir, assetsDir, settingsFile;
+  bool quiet = false;
+
+  void AddTo(CLI::App& command) {
+    command.add_option("--env", setup.environment, "Environment: device or development")
+        ->check(CLI::IsMember({"device", "development"}));
+    command.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/skarrow)");
+    command.add_option("--assets", assetsDir, "Folder of the game's assets (default: found beside the program)");
+    command.add_option("--settings", settingsFile, "Build settings file (default: $SKARROW_SETTINGS or assets/settings.json)");
+    command.add_flag("--quiet", quiet, "Print nothing on success");
+  }
+};
+
+struct PlayOptions {
+  std::string size = "540x960";
+  int width = 540, height = 960;
+  std::string screenshot;
+  int afterFrames = 30;
+  std::string script;
+  int frames = 0;
+  bool demoScene = false;
+  bool demoAds = false;
+  bool noVsync = false;
+};
 
 // The preference store in the data folder. An unreadable file has already been moved aside
 // (and logged) by the store; a folder that cannot be used leaves the game on memory only.
@@ -35,6 +78,20 @@ void InstallStore() {
   if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Failed)
     engine::Log::Error("the save cannot be written this run: " + opened.message);
   engine::PreferenceStore::SetCurrent(opened.store);
+}
+
+// Folders, settings, key material, every configuration asset; the store of the data folder.
+std::optional<int> StartUp(CommonOptions& common, std::optional<skarrow::scene::GameContent>& content) {
+  if (!common.dataDir.empty()) common.setup.dataDir = common.dataDir;
+  if (!common.assetsDir.empty()) common.setup.assetsDir = common.assetsDir;
+  if (!common.settingsFile.empty()) common.setup.settingsFile = common.settingsFile;
+  if (auto error = engine::AppSetup::Configure(common.setup)) return Fail(*error);
+  if (auto error = Tarsk::SecurityPreferences::InitialiseFromSettings(engine::Settings::Current())) return Fail(*error);
+  auto config = Tarsk::ConfigLoader::LoadAll(engine::Application::assetsFolder() / "config");
+  if (!config.ok()) return Fail(config.error().Text());
+  content = skarrow::scene::GameContent{config.value().gameConfig, config.value().servicesConfig, config.value().audioConfig};
+  InstallStore();
+  return std::nullopt;
 }
 
 int RunHeadless(const skarrow::scene::GameContent& content, int frames, bool quiet) {
@@ -55,41 +112,155 @@ int RunHeadless(const skarrow::scene::GameContent& content, int frames, bool qui
   return 0;
 }
 
+int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& play, bool quiet,
+              std::optional<engine::PointerScript> script) {
+  std::string why;
+  if (!engine::SdlBackend::DisplayAvailable(&why))
+    return Fail("no display to open the window on (" + why + "); play headless with `skarrow sim`");
+
+  engine::SdlBackend::Options options;
+  options.width = play.width;
+  options.height = play.height;
+  options.vsync = !play.noVsync;
+  engine::SdlBackend backend(options);
+  if (auto error = backend.Open()) return Fail(*error, 1);
+  engine::WindowRenderer renderer;
+  if (auto error = renderer.Attach(backend)) return Fail(*error, 1);
+
+  engine::Audio::Prepare();
+  auto mixer = std::make_shared<engine::MixerAudio>();
+  if (auto error = mixer->Open()) engine::Log::Warning("audio: " + *error + "; the game plays silent");
+  else engine::Audio::SetOutput(mixer);
+
+  engine::Scene& scene = backend.scene();
+  if (play.demoAds) {
+    renderer.ShowAdsOf(engine::DemoScene::BuildWithAds(scene));
+  } else if (play.demoScene) {
+    engine::DemoScene::Build(scene);
+  } else {
+    skarrow::scene::RegisterScenes(scene, content);
+    scene.LoadSceneNow(skarrow::scene::kGameSceneIndex);
+    // The house ads of the ad SDK the services run over go on this screen.
+    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
+      if (!services->adMediationSdk) services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>();
+      renderer.ShowAdsOf(services->adMediationSdk);
+    }
+  }
+  if (script || engine::Application::isDevelopment()) {
+    engine::GameObject* trace = scene.CreateGameObject("PointerTrace");
+    trace->AddComponent<skarrow::PointerTrace>();
+    scene.DontDestroyOnLoad(trace);
+  }
+
+  if (script) {
+    backend.SetBeforeTick([&backend, &script] {
+      script->Advance(engine::Time::time(), [&backend](const engine::PointerScript::Action& a) {
+        switch (a.kind) {
+          case engine::PointerScript::Kind::Down: backend.PointerDown(a.position); break;
+          case engine::PointerScript::Kind::Move: backend.PointerMove(a.position); break;
+          case engine::PointerScript::Kind::Up: backend.PointerUp(a.position); break;
+          case engine::PointerScript::Kind::Quit: backend.engine().RequestQuit(); break;
+        }
+      });
+    });
+  }
+  int status = 0;
+  bool shotTaken = false;
+  if (!play.screenshot.empty()) {
+    backend.SetAfterRender([&] {
+      if (backend.framesRun() != play.afterFrames) return;
+      shotTaken = true;
+      const auto shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height());
+      if (auto error = shot.WritePng(play.screenshot)) {
+        status = Fail(*error, 1);
+      } else if (!quiet) {
+        std::printf("skarrow: wrote %s (%dx%d) after %d frames\n", play.screenshot.c_str(), shot.width, shot.height,
+                    play.afterFrames);
+      }
+      backend.engine().RequestQuit();
+    });
+  }
+  backend.Run(play.frames);
+  // A run that ended first (--frames, the script's quit, a closed window) has no picture.
+  if (!play.screenshot.empty() && !shotTaken)
+    status = Fail(play.screenshot + ": not written, the run ended after " + std::to_string(backend.framesRun()) +
+                      " frames, before frame " + std::to_string(play.afterFrames),
+                  1);
+  if (!quiet)
+    std::printf("skarrow: %d frames in the window (%.2f s of game time); %zu sounds played\n", backend.framesRun(),
+                engine::Time::time(), mixer->playCount());
+  engine::Audio::SetOutput(nullptr);  // the device closes before the program ends
+  return status;
+}
+
+bool ParseSize(PlayOptions& play) {
+  static const std::regex form("^([0-9]{2,5})x([0-9]{2,5})$");
+  std::smatch m;
+  if (!std::regex_match(play.size, m, form)) return false;
+  play.width = std::stoi(m[1]);
+  play.height = std::stoi(m[2]);
+  return play.width >= 120 && play.height >= 120 && play.width <= 8192 && play.height <= 8192;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Skarrow: turn-based naval combat"};
+  app.require_subcommand(0, 1);
+
+  CommonOptions playCommon, headlessCommon;
+  PlayOptions play;
+  CLI::App* playCmd = app.add_subcommand("play", "Play in a window (the default)");
+  playCommon.AddTo(*playCmd);
+  playCmd->add_option("--size", play.size, "Window size in pixels, WxH (default 540x960)");
+  auto* shotOpt = playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window to FILE and quit");
+  playCmd->add_option("--after-frames", play.afterFrames, "Frames to run before the screenshot (default 30)")
+      ->check(CLI::Range(1, 1'000'000))
+      ->needs(shotOpt);
+  playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
+  playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")
+      ->check(CLI::Range(0, 100'000'000));
+  playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");
+  // A stand-in battle for trying the renderer; for tests and benchmarks, not players.
+  playCmd->add_flag("--demo-scene", play.demoScene)->group("");
+  playCmd->add_flag("--demo-ads", play.demoAds)->group("");
+
   int frames = 600;
-  bool quiet = false;
-  engine::AppSetup::Options options;
-  std::string dataDir, assetsDir, settingsFile;
-  app.add_option("--frames", frames, "Frames to run on the virtual clock (60 per second)")
+  CLI::App* headlessCmd = app.add_subcommand("headless", "Run the game on a virtual clock with no window");
+  headlessCommon.AddTo(*headlessCmd);
+  headlessCmd->add_option("--frames", frames, "Frames to run on the virtual clock (60 per second)")
       ->check(CLI::Range(0, 10'000'000));
-  app.add_option("--env", options.environment, "Environment: device or development")
-      ->check(CLI::IsMember({"device", "development"}));
-  app.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/skarrow)");
-  app.add_option("--assets", assetsDir, "Folder of the game's assets (default: found beside the program)");
-  app.add_option("--settings", settingsFile, "Build settings file (default: $SKARROW_SETTINGS or assets/settings.json)");
-  app.add_flag("--quiet", quiet, "Print nothing on success");
+
+  // No command, or options straight away: play.
+  std::vector<char*> args(argv, argv + argc);
+  static char playWord[] = "play";
+  if (argc == 1 || (argv[1][0] == '-' && std::string(argv[1]) != "-h" && std::string(argv[1]) != "--help"))
+    args.insert(args.begin() + 1, playWord);
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(args.size()), args.data());
   } catch (const CLI::ParseError& e) {
     // Bad arguments are a usage error (status 2); --help exits 0.
     const int code = app.exit(e);
     return code == 0 ? 0 : kUsageError;
   }
-  if (!dataDir.empty()) options.dataDir = dataDir;
-  if (!assetsDir.empty()) options.assetsDir = assetsDir;
-  if (!settingsFile.empty()) options.settingsFile = settingsFile;
 
-  if (auto error = engine::AppSetup::Configure(options)) return Fail(*error);
-  if (auto error = Tarsk::SecurityPreferences::InitialiseFromSettings(engine::Settings::Current()))
-    return Fail(*error);
-  auto config = Tarsk::ConfigLoader::LoadAll(engine::Application::assetsFolder() / "config");
-  if (!config.ok()) return Fail(config.error().Text());
+  std::optional<skarrow::scene::GameContent> content;
+  if (headlessCmd->parsed()) {
+    if (auto status = StartUp(headlessCommon, content)) return *status;
+    const int status = RunHeadless(*content, frames, headlessCommon.quiet);
+    engine::PreferenceStore::Current().Save();
+    return status;
+  }
 
-  InstallStore();
-  const int status = RunHeadless(skarrow::scene::GameContent{config.value().gameConfig, config.value().servicesConfig}, frames, quiet);
+  if (!ParseSize(play)) return Fail("--size: expected WxH in pixels from 120 to 8192, e.g. 540x960; got '" + play.size + "'");
+  std::optional<engine::PointerScript> script;
+  if (!play.script.empty()) {
+    auto loaded = engine::PointerScript::Load(play.script);
+    if (auto* error = std::get_if<std::string>(&loaded)) return Fail("--script: " + *error);
+    script = std::get<engine::PointerScript>(std::move(loaded));
+  }
+  if (auto status = StartUp(playCommon, content)) return *status;
+  const int status = RunWindow(*content, play, playCommon.quiet, std::move(script));
   engine::PreferenceStore::Current().Save();
   return status;
 }

@@ -10,6 +10,8 @@ PACKAGES=(
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # OpenGL under Xvfb: Mesa's GLX and its software (llvmpipe) driver.
+  libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

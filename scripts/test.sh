@@ -11,10 +11,19 @@ if [ "${1:-}" = "--sanitize" ]; then
   mode=(--sanitize)
   dir="$root/build-sanitize"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  # The GL and X libraries keep some allocations until exit; only those are excused.
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan-gl-drivers.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 
 "$root/scripts/build.sh" "${mode[@]}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 [ "$jobs" -gt 2 ] && jobs=2
-ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# The window tests need a display: a virtual one, so they run the same on every machine.
+run=()
+if command -v xvfb-run >/dev/null 2>&1; then
+  run=(xvfb-run -a -s "-screen 0 1280x1024x24")
+else
+  echo "test: xvfb-run is missing; the window tests will skip" >&2
+fi
+"${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs"

@@ -46,12 +46,12 @@ class SkarrowProgramTest : public ::testing::Test {
 };
 
 TEST_F(SkarrowProgramTest, BootsRunsAndSavesThePlayerForTheNextRun) {
-  ProgramRun first = Skarrow(Common() + " --frames 30 --env development");
+  ProgramRun first = Skarrow("headless " + Common() + " --frames 30 --env development");
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("m_PlayerSecret.lastVersion : 0.0.0"), std::string::npos) << first.output;
   EXPECT_TRUE(fs::exists(dir / "data" / "preferences.db"));
 
-  ProgramRun second = Skarrow(Common() + " --frames 30 --env development");
+  ProgramRun second = Skarrow("headless " + Common() + " --frames 30 --env development");
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("m_PlayerSecret.lastVersion : 0.1.0"), std::string::npos)
       << "the record of the first run was saved on quit and loaded\n"
@@ -62,7 +62,7 @@ TEST_F(SkarrowProgramTest, AnUnreadableStoreIsKeptAsideAndTheGameStarts) {
   fs::create_directories(dir / "data");
   const std::string garbage = "this is not a database, it is a shopping list";
   std::ofstream(dir / "data" / "preferences.db") << garbage;
-  ProgramRun run = Skarrow(Common() + " --frames 10");
+  ProgramRun run = Skarrow("headless " + Common() + " --frames 10");
   ASSERT_EQ(run.status, 0) << run.output;
   bool keptAside = false;
   for (const auto& entry : fs::directory_iterator(dir / "data")) {
@@ -84,21 +84,29 @@ TEST_F(SkarrowProgramTest, BadInputStopsWithStatusTwoAndSaysWhy) {
     std::string mentions;
   };
   const Case cases[] = {
-      {"--frames nope", "--frames"},
-      {"--env moon", "--env"},
-      {"--no-such-flag", "no-such-flag"},
-      {"--assets '" + (dir / "missing").string() + "'", "missing"},
-      {"--settings '" + (dir / "none.json").string() + "'", "none.json"},
+      {"headless --frames nope", "--frames"},
+      {"headless --env moon", "--env"},
+      {"headless --no-such-flag", "no-such-flag"},
+      {"headless --assets '" + (dir / "missing").string() + "'", "missing"},
+      {"headless --settings '" + (dir / "none.json").string() + "'", "none.json"},
+      // The window's own options are checked before any window opens.
+      {"play --env moon", "--env"},
+      {"--size 12x", "--size"},
+      {"play --size 0x960", "--size"},
+      {"play --after-frames 5", "--screenshot"},
+      {"play --script '" + (dir / "no-script.txt").string() + "'", "no-script.txt"},
+      {"play --assets '" + (dir / "missing").string() + "'", "missing"},
+      {"fly", "fly"},
   };
   for (const Case& c : cases) {
-    ProgramRun run = Skarrow("--data-dir '" + (dir / "data").string() + "' " + c.args);
+    ProgramRun run = Skarrow(c.args + " --data-dir '" + (dir / "data").string() + "'");
     EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
     EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.args << "\n" << run.output;
   }
 }
 
 TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
-  ProgramRun run = Skarrow(Common() + " --frames 10 --env development");
+  ProgramRun run = Skarrow("headless " + Common() + " --frames 10 --env development");
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(fs::path(SKARROW_ASSETS) / "settings.json");
   std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

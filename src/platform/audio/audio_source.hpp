@@ -2,21 +2,14 @@
 
 #include <string>
 
+#include "platform/audio/audio.hpp"
 #include "platform/core/behaviour.hpp"
 
 namespace engine {
 
-// Where played clips go: the window's mixer, or nothing when headless.
-class IAudioOutput {
- public:
-  virtual ~IAudioOutput() = default;
-  virtual void PlayOneShot(const std::string& clip, float volume, float pitch) = 0;
-  // Seconds of the named clip (0 when unknown).
-  virtual float ClipLength(const std::string& clip) const = 0;
-};
-
 // A sound source in the scene: the game sets its pitch and plays clips on it, one over the
-// other. The backend installs the output; without one, plays are counted and dropped.
+// other, through the program's audio (the window's mixer, or a silent recorder headless).
+// A clip the program has not made is counted and skipped.
 class AudioSource : public Behaviour {
   ENGINE_COMPONENT(AudioSource)
 
@@ -26,20 +19,13 @@ class AudioSource : public Behaviour {
   void PlayOneShot(const std::string& clip, float volume) {
     ++m_PlayCount;
     m_LastClip = clip;
-    if (IAudioOutput* out = Output()) out->PlayOneShot(clip, volume, pitch);
+    if (Audio::HasClip(clip)) Audio::Play(clip, volume, pitch);
   }
-  static float ClipLength(const std::string& clip) {
-    IAudioOutput* out = Output();
-    return out ? out->ClipLength(clip) : 0.0f;
-  }
+  // Seconds of the named clip (0 when it was not made).
+  static float ClipLength(const std::string& clip) { return Audio::ClipLength(clip); }
 
   int playCount() const { return m_PlayCount; }
   const std::string& lastClip() const { return m_LastClip; }
-
-  static IAudioOutput*& Output() {
-    static IAudioOutput* output = nullptr;
-    return output;
-  }
 
  private:
   int m_PlayCount = 0;

@@ -1,0 +1,75 @@
+#include "platform/backend/pointer_script.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::string Where(const std::string& source, int line) { return source + ":" + std::to_string(line) + ": "; }
+
+bool ReadNumber(std::istringstream& in, double& out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  try {
+    std::size_t used = 0;
+    out = std::stod(word, &used);
+    return used == word.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+PointerScript::Result PointerScript::Parse(std::istream& in, const std::string& sourceName) {
+  PointerScript script;
+  std::string text;
+  int line = 0;
+  double last = 0.0;
+  while (std::getline(in, text)) {
+    ++line;
+    if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    std::istringstream words(text);
+    std::string first;
+    if (!(words >> first)) continue;  // blank
+    words.seekg(0);
+    Action a;
+    a.line = line;
+    if (!ReadNumber(words, a.time) || a.time < 0.0)
+      return Where(sourceName, line) + "expected a time in seconds (0 or more) first, found '" + first + "'";
+    if (a.time < last)
+      return Where(sourceName, line) + "time " + first + " is earlier than the line before";
+    last = a.time;
+    std::string verb;
+    if (!(words >> verb)) return Where(sourceName, line) + "expected an action after the time";
+    if (verb == "down") a.kind = Kind::Down;
+    else if (verb == "move") a.kind = Kind::Move;
+    else if (verb == "up") a.kind = Kind::Up;
+    else if (verb == "quit") a.kind = Kind::Quit;
+    else return Where(sourceName, line) + "unknown action '" + verb + "' (expected down, move, up or quit)";
+    if (a.kind != Kind::Quit) {
+      double x = 0.0, y = 0.0;
+      if (!ReadNumber(words, x) || !ReadNumber(words, y))
+        return Where(sourceName, line) + "'" + verb + "' needs two numbers: x and y in window pixels";
+      a.position = {static_cast<float>(x), static_cast<float>(y)};
+    }
+    std::string extra;
+    if (words >> extra) return Where(sourceName, line) + "unexpected '" + extra + "' at the end of the line";
+    script.m_Actions.push_back(a);
+  }
+  return script;
+}
+
+PointerScript::Result PointerScript::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot be read";
+  return Parse(in, path);
+}
+
+void PointerScript::Advance(double gameTime, const std::function<void(const Action&)>& apply) {
+  while (m_Next < m_Actions.size() && m_Actions[m_Next].time <= gameTime) apply(m_Actions[m_Next++]);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <istream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// A timed list of pointer actions that a backend replays, one per line:
+//
+//   # comments and blank lines are ignored
+//   0.50 down 270 700     seconds of game time, action, window pixels from the top-left
+//   0.80 move 300 650
+//   1.20 up 300 650
+//   2.00 quit             ends the run
+//
+// Times may not go backwards. Several actions may share a time; they apply in file order.
+class PointerScript {
+ public:
+  enum class Kind { Down, Move, Up, Quit };
+  struct Action {
+    double time = 0.0;
+    Kind kind = Kind::Move;
+    glm::vec2 position{0.0f};
+    int line = 0;
+  };
+  using Result = std::variant<PointerScript, std::string>;  // the script, or what is wrong
+
+  // The error names the source and the line ("demo.txt:3: ...").
+  static Result Parse(std::istream& in, const std::string& sourceName);
+  static Result Load(const std::string& path);
+
+  const std::vector<Action>& actions() const { return m_Actions; }
+  bool finished() const { return m_Next >= m_Actions.size(); }
+  // Hands every action due at `gameTime` (and not handed yet) to `apply`, in order.
+  void Advance(double gameTime, const std::function<void(const Action&)>& apply);
+
+ private:
+  std::vector<Action> m_Actions;
+  std::size_t m_Next = 0;
+};
+
+}  // namespace engine

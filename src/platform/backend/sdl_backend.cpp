@@ -1,0 +1,200 @@
+#include "platform/backend/sdl_backend.hpp"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/screen.hpp"
+#include "platform/input/input.hpp"
+#include "platform/log/log.hpp"
+
+namespace engine {
+
+SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
+
+SdlBackend::SdlBackend(Options options) : m_Options(std::move(options)) {
+  Screen::Set(m_Options.width, m_Options.height);
+  Input::Reset();
+}
+
+SdlBackend::~SdlBackend() {
+  if (m_Context) SDL_GL_DeleteContext(m_Context);
+  if (m_Window) SDL_DestroyWindow(m_Window);
+  if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is unloaded when the display closes, before the leak check at exit, which
+// then cannot tell whose allocations those were. Under the sanitizer it stays mapped, so
+// its leaks are reported by module name (and scripts/lsan-gl-drivers.supp excuses them).
+int PinDriver(dl_phdr_info* info, size_t, void*) {
+  const std::string name = info->dlpi_name ? info->dlpi_name : "";
+  if (name.find("_dri.so") != std::string::npos) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+void KeepGlDriverLoaded() { dl_iterate_phdr(PinDriver, nullptr); }
+#else
+void KeepGlDriverLoaded() {}
+#endif
+
+// With no screen SDL falls back to its off-screen driver, which nobody could see; that
+// counts as no display unless it was asked for by name (SDL_VIDEODRIVER).
+std::optional<std::string> NoVisibleDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return std::string("no video driver");
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return std::nullopt;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && name == asked) return std::nullopt;
+  return std::string("neither an X11 nor a Wayland display is reachable");
+}
+
+}  // namespace
+
+bool SdlBackend::DisplayAvailable(std::string* why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = SDL_GetError();
+    return false;
+  }
+  const auto missing = NoVisibleDisplay();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (missing && why) *why = *missing;
+  return !missing;
+}
+
+std::optional<std::string> SdlBackend::Open() {
+  if (m_Window) return std::nullopt;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+  m_VideoStarted = true;
+  if (auto missing = NoVisibleDisplay()) return "no display: " + *missing;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (m_Options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  m_Window = SDL_CreateWindow(m_Options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              m_Options.width, m_Options.height, flags);
+  if (!m_Window) return std::string("the window could not be created: ") + SDL_GetError();
+  m_Context = SDL_GL_CreateContext(m_Window);
+  if (!m_Context) return std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+  SDL_GL_MakeCurrent(m_Window, m_Context);
+  KeepGlDriverLoaded();
+  m_VsyncOn = m_Options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!m_Options.vsync) SDL_GL_SetSwapInterval(0);
+  UpdateScreenSize();
+  m_LastCounter = SDL_GetPerformanceCounter();
+  return std::nullopt;
+}
+
+void SdlBackend::UpdateScreenSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(m_Window, &w, &h);
+  Screen::Set(w, h);
+}
+
+float SdlBackend::NextDelta() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const double seconds = static_cast<double>(now - m_LastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  m_LastCounter = now;
+  // The first frame has no previous one; give it a normal step.
+  if (m_Frames == 0) return 1.0f / 60.0f;
+  return std::clamp(static_cast<float>(seconds), 0.0f, kMaxDeltaSeconds);
+}
+
+void SdlBackend::Pointer(PointerKind kind, glm::vec2 windowPixel) {
+  // Window points to drawable pixels (they differ on high-density screens), then to the
+  // bottom-left origin the game reads.
+  int ww = 0, wh = 0;
+  if (m_Window) SDL_GetWindowSize(m_Window, &ww, &wh);
+  const float sx = ww > 0 ? static_cast<float>(Screen::width()) / ww : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(Screen::height()) / wh : 1.0f;
+  const glm::vec2 screen{windowPixel.x * sx, static_cast<float>(Screen::height()) - windowPixel.y * sy};
+  if (m_PointerFilter && m_PointerFilter(kind, screen)) return;
+  switch (kind) {
+    case PointerKind::Down: Input::FeedPress(0, screen); break;
+    case PointerKind::Move: Input::FeedMove(screen); break;
+    case PointerKind::Up: Input::FeedRelease(0, screen); break;
+  }
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+  if (m_EventHook) m_EventHook(e);
+  switch (e.type) {
+    case SDL_QUIT: m_Closed = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      break;
+    case SDL_MOUSEMOTION: PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+        // Leaving the window is what a phone's home button is: the game pauses (and saves).
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          m_FocusPaused = true;
+          engine().SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          m_FocusPaused = false;
+          if (!m_Minimised) engine().SetPaused(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          m_Minimised = true;
+          engine().SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          if (m_Minimised) {
+            m_Minimised = false;
+            if (!m_FocusPaused) engine().SetPaused(false);
+          }
+          UpdateScreenSize();
+          break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+bool SdlBackend::RunFrame() {
+  if (!m_Window || m_Closed || engine().quitRequested()) return false;
+  SDL_Event e;
+  if (m_Minimised) {
+    // Nothing to show: wait for the window to come back instead of spinning.
+    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+  }
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (m_Closed || engine().quitRequested()) return false;
+  if (m_Minimised) {
+    m_LastCounter = SDL_GetPerformanceCounter();  // the time away is not game time
+    return true;
+  }
+  if (m_BeforeTick) m_BeforeTick();
+  m_LastDelta = NextDelta();
+  engine().Tick(m_LastDelta);
+  ++m_Frames;
+  if (m_AfterRender) m_AfterRender();
+  SDL_GL_SwapWindow(m_Window);
+  return !engine().quitRequested();
+}
+
+void SdlBackend::Run(int maxFrames) {
+  while (RunFrame()) {
+    if (maxFrames > 0 && m_Frames >= maxFrames) break;
+  }
+  engine().Quit();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "platform/render/sprite_shapes.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine {
+namespace {
+
+ImU32 Scale(ImU32 c, float k) {
+  ImVec4 v = ImGui::ColorConvertU32ToFloat4(c);
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::min(v.x * k, 1.0f), std::min(v.y * k, 1.0f), std::min(v.z * k, 1.0f), v.w));
+}
+
+}  // namespace
+
+SpriteShapes::Shape SpriteShapes::Of(std::string_view name) {
+  std::string n(name);
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (n == "circle") return Circle;
+  if (n == "ring") return Ring;
+  if (n == "reticle") return Reticle;
+  if (n == "marker") return Marker;
+  if (n == "coin") return Coin;
+  return Quad;
+}
+
+void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float x1, float y1, unsigned color,
+                        float rounding) {
+  if (!list || (color >> IM_COL32_A_SHIFT) == 0) return;
+  const ImVec2 c((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+  const float r = std::min(std::abs(x1 - x0), std::abs(y1 - y0)) * 0.5f;
+  const int segments = std::clamp(static_cast<int>(r * 0.6f), 16, 64);
+  switch (shape) {
+    case Quad: list->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, rounding); break;
+    case Circle: list->AddCircleFilled(c, r, color, segments); break;
+    case Ring: list->AddCircle(c, r * 0.86f, color, segments, r * 0.28f); break;
+    case Reticle: {
+      const float t = std::max(r * 0.07f, 1.5f);
+      list->AddCircle(c, r * 0.92f, color, segments, t);
+      for (int s : {-1, 1}) {
+        list->AddLine(ImVec2(c.x + s * r * 0.22f, c.y), ImVec2(c.x + s * r * 0.75f, c.y), color, t);
+        list->AddLine(ImVec2(c.x, c.y + s * r * 0.22f), ImVec2(c.x, c.y + s * r * 0.75f), color, t);
+      }
+      list->AddCircleFilled(c, t * 1.2f, color);
+      break;
+    }
+    case Marker:
+      list->AddTriangleFilled(ImVec2(x0, y0), ImVec2(x1, y0), ImVec2(c.x, y1), color);
+      break;
+    case Coin:
+      list->AddCircleFilled(c, r, Scale(color, 0.72f), segments);
+      list->AddCircleFilled(c, r * 0.82f, color, segments);
+      list->AddCircle(c, r * 0.55f, Scale(color, 0.8f), segments, std::max(r * 0.08f, 1.0f));
+      list->AddCircleFilled(ImVec2(c.x - r * 0.32f, c.y - r * 0.32f), r * 0.18f, Scale(color, 1.35f), 12);
+      break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#include "platform/render/ui_renderer.hpp"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/screen.hpp"
+#include "platform/render/font_locator.hpp"
+#include "platform/ui/rich_text.hpp"
+#include "platform/render/sprite_shapes.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+
+namespace engine {
+namespace {
+
+ImU32 ToU32(const Color& c) {
+  return ImGui::ColorConvertFloat4ToU32(
+      ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+bool ActiveSelf(const GameObject* go) { return go && go->activeSelf() && !go->IsDestroyRequested(); }
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (!m_Context) return;
+  ImGui::SetCurrentContext(m_Context);
+  if (m_InFrame) ImGui::EndFrame();
+  if (m_GlReady) ImGui_ImplOpenGL3_Shutdown();
+  if (m_SdlReady) ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(m_Context);
+}
+
+std::optional<std::string> UiRenderer::Init(SDL_Window* window, SDL_GLContext context) {
+  const std::string fontFile = "DejaVuSans-Bold.ttf";
+  const auto fontPath = FontLocator::Find(fontFile);
+  if (!fontPath) return FontLocator::MissingMessage(fontFile);
+
+  IMGUI_CHECKVERSION();
+  m_Context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(m_Context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the game writes only to its data folder
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+
+  ImFontConfig config;
+  config.OversampleH = 2;
+  config.OversampleV = 2;
+  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193, 0x2605, 0x2606, 0x2713, 0x2715, 0};
+  m_Font = io.Fonts->AddFontFromFileTTF(fontPath->c_str(), kFontPixels, &config, ranges);
+  if (!m_Font) return "the font " + fontPath->string() + " could not be read";
+
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) return std::string("the GUI could not attach to the window");
+  m_SdlReady = true;
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return std::string("the GUI could not start its OpenGL renderer");
+  m_GlReady = true;
+  return std::nullopt;
+}
+
+void UiRenderer::ProcessEvent(const SDL_Event& e) {
+  if (!m_SdlReady) return;
+  ImGui::SetCurrentContext(m_Context);
+  ImGui_ImplSDL2_ProcessEvent(&e);
+}
+
+void UiRenderer::BeginFrame() {
+  if (!m_GlReady) return;
+  ImGui::SetCurrentContext(m_Context);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  m_InFrame = true;
+  const ImGuiIO& io = ImGui::GetIO();
+  m_Display = {std::max(io.DisplaySize.x, 1.0f), std::max(io.DisplaySize.y, 1.0f)};
+  m_PointsPerPixel = m_Display.x / static_cast<float>(std::max(Screen::width(), 1));
+  // The whole reference canvas fits the window; the canvas then stretches to its edges, so
+  // anchored elements sit on the window's own sides.
+  m_Scale = std::min(m_Display.x / kReferenceWidth, m_Display.y / kReferenceHeight);
+  m_Canvas = m_Display / m_Scale;
+}
+
+ImDrawList* UiRenderer::background() const { return m_InFrame ? ImGui::GetBackgroundDrawList() : nullptr; }
+ImDrawList* UiRenderer::overlay() const { return m_InFrame ? ImGui::GetForegroundDrawList() : nullptr; }
+
+void UiRenderer::EndFrame() {
+  if (!m_InFrame) return;
+  ImGui::Render();
+  m_InFrame = false;
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0,
+                          float y0, float x1, float y1, int align, bool shadow) {
+  if (!list || text.empty() || size < 1.0f) return;
+  const ImVec4 c4 = ImGui::ColorConvertU32ToFloat4(color);
+  const Color base(c4.x, c4.y, c4.z, c4.w);
+  const std::vector<RichTextRun> runs = rich ? RichText::Parse(text, base) : std::vector<RichTextRun>{RichTextRun::Plain(text, base)};
+  // Lines of pieces, split at line breaks; an icon is a piece of its own.
+  struct Piece {
+    std::string text;
+    ImU32 color;
+    std::string sprite;  // set for an inline icon
+  };
+  std::vector<std::vector<Piece>> lines(1);
+  for (const auto& run : runs) {
+    const ImU32 c = ToU32(run.color);
+    if (run.kind == RichTextRun::Kind::Sprite) {
+      lines.back().push_back({std::string(), c, run.spriteName.empty() ? std::string("icon") : run.spriteName});
+      continue;
+    }
+    size_t start = 0;
+    while (true) {
+      const size_t nl = run.text.find('\n', start);
+      lines.back().push_back({run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start), c, {}});
+      if (nl == std::string::npos) break;
+      lines.emplace_back();
+      start = nl + 1;
+    }
+  }
+  const float lineHeight = size * 1.15f;
+  const float total = lineHeight * static_cast<float>(lines.size());
+  float y = (y0 + y1) * 0.5f - total * 0.5f + (lineHeight - size) * 0.5f;
+  const ImU32 shade = IM_COL32(0, 0, 0, static_cast<int>(150 * base.a));
+  for (const auto& line : lines) {
+    float width = 0.0f;
+    for (const auto& p : line) width += p.sprite.empty() ? m_Font->CalcTextSizeA(size, 1e9f, 0.0f, p.text.c_str()).x : size;
+    float x = align == 0 ? x0 : align == 2 ? x1 - width : (x0 + x1) * 0.5f - width * 0.5f;
+    for (const auto& p : line) {
+      if (!p.sprite.empty()) {
+        SpriteShapes::Draw(list, SpriteShapes::Of(p.sprite), x + size * 0.05f, y + size * 0.05f, x + size * 0.95f,
+                           y + size * 0.95f, p.color);
+        x += size;
+        continue;
+      }
+      if (shadow) {
+        const float o = std::max(size * 0.06f, 1.0f);
+        list->AddText(m_Font, size, ImVec2(x + o, y + o), shade, p.text.c_str());
+      }
+      list->AddText(m_Font, size, ImVec2(x, y), p.color, p.text.c_str());
+      x += m_Font->CalcTextSizeA(size, 1e9f, 0.0f, p.text.c_str()).x;
+    }
+    y += lineHeight;
+  }
+}
+
+void UiRenderer::DrawWorldTexts(const std::vector<WorldText*>& texts, const Camera* camera) {
+  ImDrawList* list = background();
+  if (!list || !camera || texts.empty()) return;
+  const Vector3 camPos = camera->transform() ? camera->transform()->position() : Vector3(0.0f);
+  // Far texts first, so near ones read on top.
+  auto& order = m_TextOrder;
+  order.clear();
+  for (WorldText* t : texts) order.emplace_back(glm::length(t->transform()->position() - camPos), t);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+    return a.first > b.first;
+  });
+  const float tanHalf = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  for (const auto& [distance, t] : order) {
+    const Vector3 at = t->transform()->position();
+    const Vector3 screen = camera->WorldToScreenPoint(at);
+    if (screen.z <= camera->nearClipPlane) continue;  // behind the camera
+    const float worldHeight = t->fontSize * std::abs(t->transform()->lossyScale().y);
+    const float pixels = camera->orthographic
+                             ? worldHeight * Screen::height() / (2.0f * camera->orthographicSize)
+                             : worldHeight * Screen::height() / (2.0f * screen.z * tanHalf);
+    const float size = pixels * m_PointsPerPixel;
+    if (size < 2.0f || size > m_Display.y * 2.0f) continue;
+    const float x = screen.x * m_PointsPerPixel;
+    const float y = (Screen::height() - screen.y) * m_PointsPerPixel;
+    const int align = t->alignment == WorldText::Alignment::Left ? 0 : t->alignment == WorldText::Alignment::Right ? 2 : 1;
+    const float half = size * 20.0f;
+    DrawText(list, t->text, true, ToU32(t->color), size, align == 0 ? x : x - half, y - size, align == 2 ? x : x + half,
+             y + size, align, true);
+  }
+}
+
+void UiRenderer::DrawTree(const Scene& scene) {
+  if (!m_InFrame) return;
+  // UI roots: an element whose parent is not an element; its parent rectangle is the canvas.
+  auto& stack = m_Walk;
+  stack.clear();
+  for (auto it = scene.RootList().rbegin(); it != scene.RootList().rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    const GameObject* go = t->gameObject();
+    if (!ActiveSelf(go)) continue;
+    if (go->GetComponent<RectTransform>()) {
+      DrawElement(go, Vector2(0.0f), m_Canvas, Space{});
+      continue;
+    }
+    for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
+  }
+}
+
+void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, const Vector2& parentMax,
+                             const Space& parent) {
+  if (!ActiveSelf(go)) return;
+  const RectTransform* rt = go->GetComponent<RectTransform>();
+  if (!rt) return;  // a plain object inside the UI: not laid out, nor its children
+  const Vector2 parentSize = parentMax - parentMin;
+  const Vector2 anchorMin = parentMin + parentSize * rt->anchorMin;
+  const Vector2 anchorMax = parentMin + parentSize * rt->anchorMax;
+  const Vector2 size = (anchorMax - anchorMin) + rt->sizeDelta;
+  const Vector2 pivotAt = anchorMin + (anchorMax - anchorMin) * rt->pivot + rt->anchoredPosition;
+  const Vector2 min = pivotAt - size * rt->pivot;
+  const Vector2 max = min + size;
+
+  // The element's own scale works around its pivot and carries to its children.
+  const Vector3 ls = go->transform()->localScale();
+  Space own;
+  own.scale = parent.scale * Vector2(ls.x, ls.y);
+  own.origin = parent.origin + parent.scale * (pivotAt * (Vector2(1.0f) - Vector2(ls.x, ls.y)));
+  auto toDisplay = [&](Vector2 p) {
+    const Vector2 c = own.origin + own.scale * p;
+    return Vector2(c.x * m_Scale, m_Display.y - c.y * m_Scale);
+  };
+  const Vector2 a = toDisplay(min), b = toDisplay(max);
+  const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+
+  if (const Image* image = go->GetComponent<Image>(); image && image->isActiveAndEnabled()) {
+    Color color = image->color;
+    if (const Button* button = go->GetComponent<Button>(); button && !button->interactable())
+      color = Color(Vector3(color) * 0.55f, color.a * 0.8f);
+    const ImU32 c = ToU32(color);
+    const auto shape = SpriteShapes::Of(image->sprite);
+    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    const float rounding = go->GetComponent<Button>() && shape == SpriteShapes::Quad ? std::min(x1 - x0, y1 - y0) * 0.22f : 0.0f;
+    if (image->fill == ImageFill::Horizontal && fill < 1.0f) {
+      if (fill > 0.0f) {
+        list->PushClipRect(ImVec2(x0, y0), ImVec2(x0 + (x1 - x0) * fill, y1), true);
+        SpriteShapes::Draw(list, shape, x0, y0, x1, y1, c, rounding);
+        list->PopClipRect();
+      }
+    } else if (image->fill == ImageFill::Radial360 && fill < 1.0f) {
+      // A pie from twelve o'clock, clockwise, clipped to the picture's box.
+      if (fill > 0.0f) {
+        const ImVec2 centre((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+        const float r = shape == SpriteShapes::Quad ? std::hypot(x1 - x0, y1 - y0) * 0.5f : std::min(x1 - x0, y1 - y0) * 0.5f;
+        const int steps = std::max(3, static_cast<int>(64 * fill));
+        list->PushClipRect(ImVec2(x0, y0), ImVec2(x1, y1), true);
+        for (int i = 0; i < steps; ++i) {
+          const float t0 = -1.5707963f + 6.2831853f * fill * i / steps;
+          const float t1 = -1.5707963f + 6.2831853f * fill * (i + 1) / steps;
+          list->AddTriangleFilled(centre, ImVec2(centre.x + r * std::cos(t0), centre.y + r * std::sin(t0)),
+                                  ImVec2(centre.x + r * std::cos(t1), centre.y + r * std::sin(t1)), c);
+        }
+        list->PopClipRect();
+      }
+    } else {
+      SpriteShapes::Draw(list, shape, x0, y0, x1, y1, c, rounding);
+    }
+  }
+  if (const Text* text = go->GetComponent<Text>(); text && text->isActiveAndEnabled()) {
+    const float size = text->fontSize * m_Scale * std::abs(own.scale.y);
+    const int align = text->alignment == TextAlignment::Left ? 0 : text->alignment == TextAlignment::Right ? 2 : 1;
+    DrawText(list, text->text, text->richText, ToU32(text->color), size, x0, y0, x1, y1, align, true);
+  }
+  for (const Transform* child : go->transform()->children()) DrawElement(child->gameObject(), min, max, own);
+}
+
+}  // namespace engine

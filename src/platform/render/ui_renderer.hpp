@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/anim/camera.hpp"
+#include "platform/anim/world_text.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+struct ImDrawList;
+struct ImFont;
+struct ImGuiContext;
+
+namespace engine {
+
+// The 2D pass, through Dear ImGui's draw lists: world texts projected through the main
+// camera, then the UI tree (RectTransform, Image, Text, Button) laid out on a 1080x1920
+// reference canvas scaled to the window, then whatever goes on top (ads, the console).
+class UiRenderer {
+ public:
+  static constexpr float kReferenceWidth = 1080.0f;
+  static constexpr float kReferenceHeight = 1920.0f;
+  // Glyphs are rasterised once at this size and scaled.
+  static constexpr float kFontPixels = 64.0f;
+
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Needs the GL context current; fails when the DejaVu font is missing.
+  std::optional<std::string> Init(SDL_Window* window, SDL_GLContext context);
+  void ProcessEvent(const SDL_Event& e);
+
+  void BeginFrame();
+  void DrawWorldTexts(const std::vector<WorldText*>& texts, const Camera* camera);
+  void DrawTree(const Scene& scene);
+  void EndFrame();
+
+  // Draw lists for this frame: under the UI (world texts) and over it (ads, console).
+  ImDrawList* background() const;
+  ImDrawList* overlay() const;
+  ImFont* font() const { return m_Font; }
+  // Display points per canvas unit, and the canvas size in its units.
+  float canvasScale() const { return m_Scale; }
+  Vector2 canvasSize() const { return m_Canvas; }
+  // Display points per screen pixel (1 unless the screen is high-density).
+  float pointsPerPixel() const { return m_PointsPerPixel; }
+
+ private:
+  struct Space {
+    Vector2 origin{0.0f};  // canvas = origin + scale * local
+    Vector2 scale{1.0f};
+  };
+  void DrawElement(const GameObject* go, const Vector2& parentMin, const Vector2& parentMax, const Space& parent);
+  void DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0, float y0,
+                float x1, float y1, int align, bool shadow);
+
+  // Reused every frame.
+  std::vector<std::pair<float, WorldText*>> m_TextOrder;
+  std::vector<const Transform*> m_Walk;
+  ImGuiContext* m_Context = nullptr;
+  ImFont* m_Font = nullptr;
+  bool m_SdlReady = false;
+  bool m_GlReady = false;
+  bool m_InFrame = false;
+  float m_Scale = 0.5f;
+  float m_PointsPerPixel = 1.0f;
+  Vector2 m_Canvas{kReferenceWidth, kReferenceHeight};
+  Vector2 m_Display{540.0f, 960.0f};
+};
+
+}  // namespace engine

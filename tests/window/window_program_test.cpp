@@ -1,0 +1,223 @@
+// Runs the real skarrow program in a window (under Xvfb in CI) and looks at what it drew.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/backend/sdl_backend.hpp"
+#include "platform/render/demo_scene.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// `env` goes in front of the command (VAR=value ...); no sound card is needed.
+ProgramRun Skarrow(const std::string& args, const std::string& env = "") {
+  const std::string command = "SDL_AUDIODRIVER=dummy " + env + " '" + std::string(SKARROW_BINARY) + "' " + args + " 2>&1";
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  // Mean colour (0..1) of the square of `radius` pixels around (fx, fy), fractions of the size.
+  engine::Color Patch(float fx, float fy, int radius = 4) const {
+    const int cx = static_cast<int>(fx * width), cy = static_cast<int>(fy * height);
+    engine::Color sum(0.0f);
+    int n = 0;
+    for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, height - 1); ++y)
+      for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, width - 1); ++x) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        sum += engine::Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
+        ++n;
+      }
+    return n ? sum / static_cast<float>(n) : sum;
+  }
+};
+
+Picture Load(const fs::path& file) {
+  Picture pic;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &pic.width, &pic.height, &channels, 3);
+  if (!data) return pic;
+  pic.rgb.assign(data, data + static_cast<size_t>(pic.width) * pic.height * 3);
+  stbi_image_free(data);
+  return pic;
+}
+
+float Distance(const engine::Color& a, const engine::Color& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+std::string Describe(const engine::Color& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class WindowProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!engine::SdlBackend::DisplayAvailable(&why))
+      GTEST_SKIP() << "no display for the window (" << why << "); scripts/test.sh runs these under xvfb-run";
+    char pattern[] = "/tmp/skarrow-window-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  std::string Common() const {
+    return "--data-dir '" + (dir / "data").string() + "' --assets '" + std::string(SKARROW_ASSETS) + "'";
+  }
+  fs::path dir;
+};
+
+TEST_F(WindowProgramTest, TheDemoScreenshotShowsSkySeaAndShipsAtEverySize) {
+  struct Case {
+    const char* size;
+    int width, height;
+  };
+  // A phone held upright, and a resized, wider window.
+  for (const Case& c : {Case{"540x960", 540, 960}, Case{"800x600", 800, 600}}) {
+    SCOPED_TRACE(c.size);
+    const fs::path shot = dir / (std::string(c.size) + ".png");
+    ProgramRun run = Skarrow("play --demo-scene --size " + std::string(c.size) + " --screenshot '" + shot.string() +
+                             "' --after-frames 20 " + Common());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("wrote " + shot.string()), std::string::npos) << run.output;
+    const Picture pic = Load(shot);
+    ASSERT_EQ(pic.width, c.width);
+    ASSERT_EQ(pic.height, c.height);
+
+    // Not blank: a drawn scene has many colours.
+    std::set<unsigned> colours;
+    for (size_t i = 0; i + 2 < pic.rgb.size(); i += 3 * 7)
+      colours.insert(pic.rgb[i] << 16 | pic.rgb[i + 1] << 8 | pic.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 500u);
+
+    // The sky's top colour along the top edge (the HUD leaves the middle of it free).
+    const engine::Color top = pic.Patch(0.5f, 0.005f, 2);
+    EXPECT_LT(Distance(top, engine::DemoScene::kSkyTop), 0.06f) << Describe(top);
+
+    // The sea lower down at the side: green-blue water, not sky.
+    const engine::Color sea = pic.Patch(0.08f, 0.72f);
+    EXPECT_GT(std::min(sea.g, sea.b), sea.r + 0.15f) << Describe(sea);
+    EXPECT_GT(sea.g, sea.b * 0.7f) << "the sea is greener than the sky " << Describe(sea);
+    EXPECT_GT(Distance(sea, engine::DemoScene::kSkyHorizon), 0.2f) << Describe(sea);
+    EXPECT_GT(Distance(sea, engine::DemoScene::kSkyTop), 0.1f) << Describe(sea);
+
+    // Something in the middle: the enemy's red hull around the centre band.
+    int red = 0;
+    for (int y = pic.height * 35 / 100; y < pic.height * 65 / 100; ++y)
+      for (int x = pic.width / 4; x < pic.width * 3 / 4; ++x) {
+        const unsigned char* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
+        if (p[0] > 110 && p[0] > 2 * p[1] && p[0] > 2 * p[2]) ++red;
+      }
+    EXPECT_GT(red, 400) << "red hull pixels in the middle";
+  }
+}
+
+TEST_F(WindowProgramTest, AScriptedPressDragAndReleaseReachTheGameAndEndTheRun) {
+  const fs::path script = dir / "drag.txt";
+  std::ofstream(script) << "# press on the sea, drag up and to the right, let go\n"
+                           "0.20 down 270 700\n"
+                           "0.30 move 290 680\n"
+                           "0.40 move 320 650\n"
+                           "0.60 up 320 650\n"
+                           "1.00 quit\n";
+  ProgramRun run = Skarrow("play --demo-scene --env development --script '" + script.string() + "' " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  // Window pixels from the top-left become game pixels from the bottom-left (960 high).
+  EXPECT_NE(run.output.find("input: pointer down at (270, 260)"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("input: pointer drag to (320, 310)"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("input: pointer up at (320, 310)"), std::string::npos) << run.output;
+  // The demo fires on the press and lands a hit on the release, through the sound device.
+  EXPECT_NE(run.output.find("2 sounds played"), std::string::npos) << run.output;
+  // Ended by the script's quit, about a second in, not by a frame limit.
+  EXPECT_NE(run.output.find("frames in the window (1."), std::string::npos) << run.output;
+}
+
+TEST_F(WindowProgramTest, AHouseAdCoversTheGameWithItsCloseButtonInTheCorner) {
+  const fs::path shot = dir / "ad.png";
+  ProgramRun run = Skarrow("play --demo-ads --screenshot '" + shot.string() + "' --after-frames 20 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("ads: Displayed Interstitial"), std::string::npos) << run.output;
+  const Picture pic = Load(shot);
+  ASSERT_EQ(pic.width, 540);
+  // The ad's own night-blue over the sky, and the dark round close button top right.
+  const engine::Color top = pic.Patch(0.5f, 0.005f, 2);
+  EXPECT_GT(Distance(top, engine::DemoScene::kSkyTop), 0.25f) << Describe(top);
+  EXPECT_LT(top.r + top.g + top.b, 0.5f) << Describe(top);
+  const engine::Color button = pic.Patch(489.0f / 540.0f, 30.0f / 960.0f, 2);
+  EXPECT_LT(button.r + button.g + button.b, 0.35f) << Describe(button);
+}
+
+TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest) {
+  // The close button of a 540x960 window is centred about (489, 50) from the top-left; the
+  // banner is the bottom strip.
+  const fs::path script = dir / "ads.txt";
+  std::ofstream(script) << "0.30 down 489 50\n"
+                           "0.35 up 489 50\n"
+                           "0.60 down 270 700\n"
+                           "0.70 up 270 700\n"
+                           "0.90 down 270 950\n"
+                           "0.95 up 270 950\n"
+                           "1.20 quit\n";
+  ProgramRun run = Skarrow("play --demo-ads --env development --script '" + script.string() + "' " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("ads: Hidden Interstitial"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ads: Clicked Banner"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("pointer down at (489"), std::string::npos) << "the ad's tap reached the game\n" << run.output;
+  EXPECT_EQ(run.output.find("pointer down at (270, 10)"), std::string::npos) << "the banner's tap reached the game\n" << run.output;
+  EXPECT_NE(run.output.find("input: pointer down at (270, 260)"), std::string::npos) << run.output;
+}
+
+TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
+  ProgramRun run = Skarrow("play --frames 20 --env development " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("20 frames in the window"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::exists(dir / "data" / "preferences.db")) << run.output;
+  ProgramRun again = Skarrow("headless --frames 10 --env development " + Common());
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(again.output.find("m_PlayerSecret.lastVersion : 0.1.0"), std::string::npos)
+      << "the window run saved the record on quit\n"
+      << again.output;
+}
+
+TEST_F(WindowProgramTest, AScreenshotThatIsNotWrittenFailsTheRun) {
+  fs::create_directories(dir / "blocked");
+  std::ofstream(dir / "blocked" / "file") << "x";
+  // A folder where the file should be: nothing can be written there.
+  const fs::path shot = dir / "blocked" / "file" / "shot.png";
+  ProgramRun run = Skarrow("play --demo-scene --screenshot '" + shot.string() + "' --after-frames 2 " + Common());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("shot.png"), std::string::npos) << run.output;
+
+  // A run that ends before the screenshot's frame is not a success either.
+  const fs::path late = dir / "late.png";
+  run = Skarrow("play --demo-scene --frames 5 --screenshot '" + late.string() + "' --after-frames 50 " + Common());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("late.png: not written"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(late));
+}
+
+}  // namespace
