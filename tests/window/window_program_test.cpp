@@ -191,6 +191,40 @@ TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest)
   EXPECT_NE(run.output.find("input: pointer down at (270, 260)"), std::string::npos) << run.output;
 }
 
+// The game's own battle at the start of a level: sky above, sea below, the ally in front and
+// the enemy ahead of it, both standing out from the water around them.
+TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
+  const fs::path shot = dir / "battle.png";
+  ProgramRun run = Skarrow("play --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture pic = Load(shot);
+  ASSERT_EQ(pic.width, 540);
+  ASSERT_EQ(pic.height, 960);
+
+  const engine::Color sky = pic.Patch(0.5f, 0.05f, 3);
+  EXPECT_GT(sky.b, 0.7f) << Describe(sky);
+  EXPECT_GT(sky.b, sky.r + 0.2f) << "a blue sky " << Describe(sky);
+  const engine::Color sea = pic.Patch(0.1f, 0.75f, 3);
+  EXPECT_GT(sea.b, sea.r + 0.3f) << "deep blue water " << Describe(sea);
+  EXPECT_GT(Distance(sea, sky), 0.15f) << Describe(sea) << " against the sky " << Describe(sky);
+
+  // Pixels in a box that are neither water nor sky: the ships.
+  auto shipPixels = [&](float x0, float x1, float y0, float y1) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * pic.height); y < static_cast<int>(y1 * pic.height); ++y)
+      for (int x = static_cast<int>(x0 * pic.width); x < static_cast<int>(x1 * pic.width); ++x) {
+        const unsigned char* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
+        const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+        // Water and sky are blue; hulls, decks and turrets are not.
+        if (b < r + 0.15f || b < g) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(shipPixels(0.38f, 0.62f, 0.55f, 0.75f), 1500) << "the ally in front";
+  EXPECT_GT(shipPixels(0.38f, 0.62f, 0.38f, 0.54f), 300) << "the enemy ahead";
+  EXPECT_LT(shipPixels(0.0f, 0.2f, 0.6f, 0.9f), 200) << "open water at the side";
+}
+
 TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
   ProgramRun run = Skarrow("play --frames 20 --env development " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
