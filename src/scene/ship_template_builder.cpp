@@ -103,10 +103,14 @@ Tarsk::HitPoint* BuildHpBar(engine::Scene& scene, Transform* root, const ShipMod
   fill->size = {16.0f, 1.6f};
   fill->color = isAlly ? engine::Color(0.3f, 0.85f, 0.35f, 1.0f) : engine::Color(0.92f, 0.25f, 0.2f, 1.0f);
   fill->sortingOrder = 1;
-  auto* number = Place(scene, "Number", bar->transform(), {{0.0f, 0.0f, -0.1f}, {0, 0, 0}})->AddComponent<engine::Text>();
-  number->fontSize = 28.0f;
+  GameObject* numberObject = Place(scene, "Number", bar->transform(), {{0.0f, 0.0f, -0.1f}, {0, 0, 0}});
+  numberObject->AddComponent<engine::RectTransform>()->sizeDelta = {160.0f, 34.0f};
+  auto* number = numberObject->AddComponent<engine::Text>();
+  number->fontSize = 30.0f;
   GameObject* damageText = Place(scene, "DamageText", bar->transform(), {{0.0f, 3.0f, 0.0f}, {0, 0, 0}});
-  damageText->AddComponent<engine::RectTransform>()->anchoredPosition = {0.0f, Tarsk::HitPoint::kTextStartY};
+  auto* damageRect = damageText->AddComponent<engine::RectTransform>();
+  damageRect->anchoredPosition = {0.0f, Tarsk::HitPoint::kTextStartY};
+  damageRect->sizeDelta = {300.0f, 60.0f};
   auto* text = damageText->AddComponent<engine::Text>();
   text->fontSize = 48.0f;
   text->color = {1.0f, 0.9f, 0.3f, 1.0f};

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/camera.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/render/font_locator.hpp"
 #include "platform/ui/rich_text.hpp"
@@ -194,7 +195,19 @@ void UiRenderer::DrawTree(const Scene& scene) {
     const GameObject* go = t->gameObject();
     if (!ActiveSelf(go)) continue;
     if (go->GetComponent<RectTransform>()) {
-      DrawElement(go, Vector2(0.0f), m_Canvas, Space{});
+      if (!t->parent()) {
+        DrawElement(go, Vector2(0.0f), m_Canvas, Space{});
+        continue;
+      }
+      // An element on a world object (a ship's HP bar): laid out around the object's place
+      // on the screen, as if its parent were a point there.
+      const Camera* camera = Camera::main();
+      if (!camera || Screen::width() <= 0 || Screen::height() <= 0) continue;
+      const Vector3 screen = camera->WorldToScreenPoint(t->position());
+      if (screen.z <= camera->nearClipPlane) continue;  // behind the camera
+      const Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
+                       screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
+      DrawElement(go, at, at, Space{});
       continue;
     }
     for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
