@@ -8,7 +8,7 @@
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
 #include "harness/scripted_aimer.hpp"
-#include "harness/stand_in_screen.hpp"
+#include "harness/screen_controls.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/core/random.hpp"
 #include "platform/tween/transform_tweens.hpp"
 #include "platform/tween/tweens.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace Tarsk {
 
@@ -46,6 +47,15 @@ void EffectCoinClaim::SpawnEffect(std::int64_t money, std::int64_t endMoney, std
   const engine::GameObject* target = coinDes.Get();
   const engine::Vector3 to = target ? target->transform()->position() : transform()->position();
   engine::Ref<EffectCoinClaim> self(this);
+  // On a screen the coins move by their anchored positions, to the counter's place on screen.
+  auto anchoredTarget = [target](const engine::RectTransform& coin) {
+    const engine::Transform* parent = coin.transform()->parent();
+    if (!target || !parent) return engine::Vector2(0.0f);
+    const auto from = engine::RectTransform::PlacementOf(*parent->gameObject());
+    const auto at = engine::RectTransform::PlacementOf(*target);
+    const engine::Vector2 scale = glm::max(from.scale, engine::Vector2(1e-6f));
+    return (at.origin - from.origin) / scale;
+  };
   for (std::int64_t i = 0; i < coinCount; ++i) {
     engine::Image* coin = coins[static_cast<size_t>(i)];
     engine::Transform* t = coin->transform();
@@ -54,14 +64,32 @@ void EffectCoinClaim::SpawnEffect(std::int64_t money, std::int64_t endMoney, std
     t->set_localPosition(engine::Vector3(0.0f));
     const float fi = static_cast<float>(i);
     const float d = allTimeSpawn / static_cast<float>(coinCount) * fi * 2.0f + 0.2f;
-    seq.Insert(0.0f, tw::LocalMove(t, PosRandomSpawnRuby(engine::Vector3(0.0f)), d).SetEase(engine::Ease::OutQuad));
+    const float flight = 0.05f * 0.5f * fi + 0.1f;
+    const engine::Vector3 spread = PosRandomSpawnRuby(engine::Vector3(0.0f));
     const bool last = i == coinCount - 1;
     const std::int64_t shown = last ? endMoney : moneyStart + perCoin * (i + 1);
     engine::Ref<engine::GameObject> coinRef(coin->gameObject());
-    seq.Insert(d, tw::Move(t, to, 0.05f * 0.5f * fi + 0.1f).SetEase(engine::Ease::OutQuad).OnComplete([self, coinRef, shown] {
+    auto arrive = [self, coinRef, shown] {
       if (self) self->ShowMoney(shown);
       if (coinRef) coinRef->SetActive(false);
-    }));
+    };
+    if (auto* rect = coin->gameObject()->GetComponent<engine::RectTransform>()) {
+      rect->anchoredPosition = engine::Vector2(0.0f);
+      engine::Ref<engine::RectTransform> r(rect);
+      auto anchored = [r](engine::Vector2 goal, float duration) {
+        return tw::To([r] { return r ? r->anchoredPosition : engine::Vector2(0.0f); },
+                      [r](const engine::Vector2& p) {
+                        if (r) r->anchoredPosition = p;
+                      },
+                      goal, duration)
+            .SetEase(engine::Ease::OutQuad);
+      };
+      seq.Insert(0.0f, anchored({spread.x, spread.y}, d));
+      seq.Insert(d, anchored(anchoredTarget(*rect), flight).OnComplete(arrive));
+      continue;
+    }
+    seq.Insert(0.0f, tw::LocalMove(t, spread, d).SetEase(engine::Ease::OutQuad));
+    seq.Insert(d, tw::Move(t, to, flight).SetEase(engine::Ease::OutQuad).OnComplete(arrive));
   }
   seq.OnComplete([self, callback] {
     if (self)

@@ -7,6 +7,7 @@
 
 #include "battle/game_play_group.hpp"
 #include "battle/power_bar.hpp"
+#include "battle/sniper_controller.hpp"
 #include "data/config/design_config.hpp"
 #include "data/config/game_config.hpp"
 #include "data/config/simple_progress_config.hpp"
@@ -139,7 +140,9 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
     if (ally) ally->SetCanFire(true);
   } else if (gameEvent == GP::ALLY_SHIP_SHOOT) {
     if (!ally) return;
-    const PowerBar* bar = SingleFind<PowerBar>();
+    // The screen's power bar, as the aim hands it the shot.
+    const SniperController* sniper = Controllers::Get<SniperController>();
+    const PowerBar* bar = sniper && sniper->powerBar ? sniper->powerBar.Get() : SingleFind<PowerBar>();
     ally->isOnStreak = game->isHaveStreakShooting && bar && bar->powerBarType == PowerBarType::Green;
     engine::Ref<Ship> a(ally);
     ally->StartAnimFireCannon([a] {

@@ -15,6 +15,7 @@ struct DesignConfig;
 struct Cheat;
 class GamePlayGroup;
 class SoundGroup;
+class UIGroup;
 
 // Base of every controller: its activity is its own object's active flag, and the shared
 // objects of the game are one static call away. Each accessor answers its override slot
@@ -36,6 +37,8 @@ class BaseController : public BaseBehaviour, public virtual IEventBehaviour {
   // The scene groups (defined with the groups, in the battle layer).
   static Tarsk::GamePlayGroup* GamePlay();
   static Tarsk::SoundGroup* Sound();
+  // The screen (defined with it, in the UI layer).
+  static Tarsk::UIGroup* UI();
 
   // Override slots; only the design table is ever set (by the A/B tests).
   static Tarsk::Game* m_Game;

@@ -9,7 +9,6 @@
 #include "battle/enemy_ship_position.hpp"
 #include "battle/map_controller.hpp"
 #include "battle/map_move.hpp"
-#include "battle/power_bar.hpp"
 #include "battle/sound_group.hpp"
 #include "battle/static_water.hpp"
 #include "platform/anim/aim_constraint.hpp"
@@ -23,8 +22,6 @@
 #include "platform/anim/world_text.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/ui/rect_transform.hpp"
-#include "platform/ui/text.hpp"
 #include "scene/effect_presets.hpp"
 #include "scene/models/ship_model.hpp"
 #include "scene/ship_template_builder.hpp"
@@ -254,26 +251,6 @@ Tarsk::AimSniper* BuildReticle(engine::Scene& scene, Transform* parent) {
   return aim;
 }
 
-// The shot's praise text and expected damage; the battle screen shows them.
-void BuildPowerBar(engine::Scene& scene, Transform* sceneRoot) {
-  GameObject* hud = Make(scene, "BattleHud", sceneRoot);
-  GameObject* holder = Make(scene, "PowerBar", hud->transform());
-  holder->AddComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 260.0f};
-  auto* bar = holder->AddComponent<Tarsk::PowerBar>();
-  GameObject* praise = Make(scene, "TextPowerBar", holder->transform());
-  praise->AddComponent<engine::RectTransform>();
-  auto* praiseText = praise->AddComponent<engine::Text>();
-  praiseText->fontSize = 72.0f;
-  praiseText->material = "outline";
-  praise->SetActive(false);
-  GameObject* damage = Make(scene, "TextMaxDamage", holder->transform(), {0.0f, -90.0f, 0.0f});
-  damage->AddComponent<engine::RectTransform>()->anchoredPosition = {0.0f, -90.0f};
-  auto* damageText = damage->AddComponent<engine::Text>();
-  damageText->fontSize = 48.0f;
-  bar->textPowerBar = praiseText;
-  bar->textMaxDamage = damageText;
-}
-
 void BuildSounds(engine::Scene& scene, Transform* sceneRoot, const GameContent& content) {
   GameObject* go = Make(scene, "SoundGroup", sceneRoot);
   auto* sound = go->AddComponent<Tarsk::SoundGroup>();
@@ -378,7 +355,6 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
   BuildSky(scene, root, controllers);
   Make(scene, "MapController", controllers)->AddComponent<Tarsk::MapController>();
   BuildSounds(scene, sceneRoot, content);
-  BuildPowerBar(scene, sceneRoot);
   return group;
 }
 

@@ -10,9 +10,11 @@
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
 #include "scene/battle_scene.hpp"
+#include "scene/battle_screen.hpp"
 #include "scene/battle_tracking.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
+#include "ui/ui_controller.hpp"
 #include "services/services_controller.hpp"
 
 namespace skarrow::scene {
@@ -37,7 +39,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   // The battle: after the records are loaded and the design table chosen.
   scene.CreateGameObject("GameController", root->transform())->AddComponent<Tarsk::GameController>();
   scene.CreateGameObject("CameraController", root->transform())->AddComponent<Tarsk::CameraController>();
-  scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
+  auto* sniper =
+      scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
+  scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
 
   // Controllers that must outlive a reload of the first scene.
@@ -54,6 +58,11 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
 
   BattleScene::Build(scene, content, sceneRoot->transform(), root->transform());
   BattleTracking::Install(services, services);
+  Tarsk::UIGroup* screen = BattleScreen::Build(scene, sceneRoot->transform());
+  sniper->textDragToAim = screen->textDragToAim->gameObject();
+  sniper->textTapHoldToAim = screen->textTapHoldToAim->gameObject();
+  sniper->textUntapToFire = screen->textUntapToFire->gameObject();
+  sniper->powerBar = screen->powerBar;
 }
 
 void RegisterScenes(engine::Scene& scene, GameContent content) {

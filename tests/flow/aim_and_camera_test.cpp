@@ -9,7 +9,7 @@
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
 #include "harness/scripted_aimer.hpp"
-#include "harness/stand_in_screen.hpp"
+#include "harness/screen_controls.hpp"
 #include "platform/core/game_object.hpp"
 
 using harness::GameHarness;

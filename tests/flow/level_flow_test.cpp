@@ -11,13 +11,15 @@
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
 #include "harness/scripted_aimer.hpp"
-#include "harness/stand_in_screen.hpp"
+#include "harness/screen_controls.hpp"
 #include "framework/controllers.hpp"
 #include "services/analytic_event_mock.hpp"
 #include "services/services_controller.hpp"
 #include "battle/power_bar.hpp"
 #include "data/config/game_config.hpp"
 #include "framework/base_behaviour.hpp"
+#include "ui/ui_controller.hpp"
+#include "ui/ui_group.hpp"
 #include "framework/utils/random_utils.hpp"
 
 using harness::GameHarness;
@@ -90,8 +92,11 @@ TEST(LevelFlowTest, AWonOneEnemyLevelPaysTheRewardAndMovesOn) {
   EXPECT_EQ(analytics->CountOf("win"), 1);
   EXPECT_EQ(analytics->CountOf("lost"), 0);
 
-  // The next level starts with the camera back at its start pose.
-  h.screen().CollectGold();
+  // Collecting the gold pays it into the player's record; the next level starts with the
+  // camera back at its start pose.
+  const float goldBefore = h.player().gold.floatValue;
+  ASSERT_TRUE(h.screen().CollectGold());
+  EXPECT_FLOAT_EQ(h.player().gold.floatValue, goldBefore + static_cast<float>(reward));
   ASSERT_TRUE(h.StepUntilEvent(GP::CAMERA_NEW_GAME, 10.0f, 2));
   EXPECT_LT(glm::length(h.group().mainCamera->transform()->position() - cameraStart), 0.01f);
   EXPECT_FALSE(h.game().isGameOver);
@@ -230,7 +235,7 @@ TEST(LevelFlowTest, GreenShotsOnAStreakGiveTheAllyAnotherTurnUntilTheComboBreaks
   ScriptedAimer dead(h, 0.0f);
   ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
   h.screen().TapToPlay();
-  const auto* bar = Tarsk::BaseBehaviour::SingleFind<Tarsk::PowerBar>();
+  const auto* bar = Tarsk::BaseController::UI()->powerBar.Get();
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(dead.PlayTurn());
   ASSERT_TRUE(dead.PlayTurn()) << "a green shot: the ally shoots again";
@@ -312,6 +317,36 @@ TEST(LevelSetUpTest, ANewShipSailsInWithTheOldOnesSkillsAndTheTurnGoesOn) {
   EXPECT_FALSE(oldRef) << "the old ship is gone once it has sailed off";
   EXPECT_NEAR(fresh->transform()->position().x, 0.0f, 1e-3f) << "in its place";
   EXPECT_TRUE(fresh->IsCanFire());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GoldCollectTest, TheTriplingOfferPaysThreeTimesAndFliesTheWholeCoins) {
+  GameHarness h(Level(2));
+  auto* ui = Tarsk::Controllers::Get<Tarsk::UIController>();
+  ASSERT_NE(ui, nullptr);
+  const float before = h.player().gold.floatValue;
+  ui->GoldCollect(true, 10.5f, false);
+  EXPECT_FLOAT_EQ(h.player().gold.floatValue, before + 31.5f);
+  EXPECT_EQ(Tarsk::BaseController::UI()->textGoldCollect->text, "31");
+  ASSERT_TRUE(h.StepUntil([&] { return !Tarsk::BaseController::UI()->effectCoinClaim->IsRunning(); }, 5.0f));
+  EXPECT_EQ(Tarsk::BaseController::UI()->textGold->text, std::to_string(static_cast<int>(before) + 31))
+      << "the counter ends on the gold it flew";
+}
+
+TEST(GoldCollectTest, TheTripleRewardButtonCollectsThreeTimesTheLevelsGold) {
+  GameHarness h(Level(2, [](Tarsk::Game& g) { g.isHaveRewardx3Gameover = true; }));
+  ScriptedAimer aimer(h, 0.0f);
+  ASSERT_TRUE(aimer.PlayLevel().value_or(false));
+  const int reward = h.game().goldCollect;
+  ASSERT_GT(reward, 0);
+  const float before = h.player().gold.floatValue;
+  ASSERT_TRUE(h.screen().TakeTripleReward()) << "offered after a level with gold";
+  ASSERT_TRUE(h.StepUntil([&] { return h.player().gold.floatValue > before; }, 10.0f));
+  EXPECT_FLOAT_EQ(h.player().gold.floatValue, before + 3.0f * static_cast<float>(reward));
+  EXPECT_TRUE(h.StepUntilEvent(GP::CAMERA_NEW_GAME, 15.0f, 2)) << "the next level follows";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "framework/event_controller.hpp"
 #include "framework/pool.hpp"
 #include "framework/utils/random_utils.hpp"
-#include "harness/stand_in_screen.hpp"
+#include "harness/screen_controls.hpp"
 #include "platform/anim/physics_world.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
@@ -47,7 +47,7 @@ void ResetStatics() {
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
-GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<StandInScreen>(*this)), m_Record(options.record) {
+GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<ScreenControls>(*this)), m_Record(options.record) {
   engine::Log::SetConsoleEcho(false);
   ResetStatics();
   engine::Random::InitState(options.seed);

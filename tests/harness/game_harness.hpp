@@ -23,7 +23,7 @@
 
 namespace harness {
 
-class StandInScreen;
+class ScreenControls;
 
 class GameHarness {
  public:
@@ -72,8 +72,8 @@ class GameHarness {
   // The screen point over which the finger sits on the sniper's aim plane at `world`.
   glm::vec2 ScreenPointOnAimPlane(const engine::Vector3& world) const;
 
-  // What the screen offers, until the real controls exist (see StandInScreen).
-  StandInScreen& screen() { return *m_Screen; }
+  // The battle screen's controls, pressed where they are drawn.
+  ScreenControls& screen() { return *m_Screen; }
 
   // What the game shows
   Tarsk::Game& game() const;
@@ -99,7 +99,7 @@ class GameHarness {
  private:
   engine::HeadlessBackend m_Backend;
   skarrow::scene::GameContent m_Content;
-  std::unique_ptr<StandInScreen> m_Screen;
+  std::unique_ptr<ScreenControls> m_Screen;
   std::vector<Heard> m_Heard;
   bool m_Record = true;
   // Every name's count, kept even when the list is not (looked up without allocating).

@@ -5,7 +5,7 @@
 
 #include "battle/aim_sniper.hpp"
 #include "framework/event_list.hpp"
-#include "harness/stand_in_screen.hpp"
+#include "harness/screen_controls.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace harness {

@@ -14,6 +14,7 @@
 #include "platform/ui/rich_text.hpp"
 #include "platform/render/sprite_shapes.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
@@ -195,7 +196,7 @@ void UiRenderer::DrawTree(const Scene& scene) {
     const GameObject* go = t->gameObject();
     if (!ActiveSelf(go)) continue;
     if (go->GetComponent<RectTransform>()) {
-      if (!t->parent()) {
+      if (!t->parent() || go->GetComponent<Canvas>()) {
         DrawElement(go, Vector2(0.0f), m_Canvas, Space{});
         continue;
       }

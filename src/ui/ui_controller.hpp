@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/base_controller.hpp"
+#include "framework/controllers.hpp"
+#include "framework/event_receivers.hpp"
+
+namespace Tarsk {
+
+// Connects the battle screen to the game: the start, the aiming turn, the game-over screen
+// and collecting the level's gold. (The upgrade bar, the popups and the arena come with their
+// own screens.)
+class UIController : public BaseController,
+                     public IController,
+                     public IEventAwake,
+                     public IEventStart,
+                     public IEventListener {
+  ENGINE_COMPONENT(UIController)
+
+ public:
+  bool IsActive() override { return BaseController::IsActive(); }
+  void LocateController() override { Controllers::Add<UIController>(this); }
+  void BehaviourAwake() override;
+  void BehaviourStart() override;
+  void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
+
+  void OnNewGame();
+  void ShowTapPlayNew();
+  void OnPlayClick();
+  void OnTapPlay();
+  void OnTapShoot();
+  void GoldCollect(bool isX3, float goldCollect, bool isEndLevel);
+  float GetPercentageHP(bool isWin) const;
+
+ private:
+  void OnReadyAllyAim();
+  void WireGameOverButtons(class GameOverGroup* group);
+};
+
+}  // namespace Tarsk

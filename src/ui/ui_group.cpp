@@ -1,0 +1,176 @@
+#include "ui/ui_group.hpp"
+
+#include <string>
+
+#include "data/game.hpp"
+#include "framework/base_controller.hpp"
+#include "framework/utils/string_helper.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/tween/tweens.hpp"
+
+namespace Tarsk {
+
+namespace tw = engine::tween;
+
+UIGroup* BaseController::UI() { return Pool::Get<UIGroup>(); }
+
+namespace {
+template <class T>
+void Show(const engine::Ref<T>& c, bool on) {
+  if (T* t = c.Get()) {
+    if constexpr (std::is_same_v<T, engine::GameObject>)
+      t->SetActive(on);
+    else
+      t->gameObject()->SetActive(on);
+  }
+}
+}  // namespace
+
+GameOverGroup* UIGroup::GetGameOverGroup() const {
+  const Tarsk::Game* game = BaseController::Game();
+  return (game && game->isUseNewGameOverUI) ? newGameOverGroup.Get() : gameOverGroup.Get();
+}
+
+void UIGroup::InitNewLevel() {
+  if (PowerBar* bar = powerBar.Get()) bar->InitNewLevel();
+}
+
+void UIGroup::SetLevel(int level) {
+  if (engine::Text* t = textLevel.Get()) t->text = "LEVEL " + std::to_string(level);
+}
+
+void UIGroup::SetGold(int gold) {
+  SetTempReward(0);
+  const EffectCoinClaim* effect = effectCoinClaim.Get();
+  if (effect && effect->IsRunning()) return;  // the burst counts the text up itself
+  if (engine::Text* t = textGold.Get()) t->text = StringHelper::GetNumber(gold);
+}
+
+void UIGroup::SetTempReward(int gold) {
+  if (engine::Text* t = textGoldCollect.Get()) t->text = StringHelper::GetNumber(gold);
+  if (engine::Text* t = newTextGoldCollect.Get())
+    t->text = "REWARD: <sprite=\"coin\" name=\"coin\"> " + StringHelper::GetNumber(gold);
+}
+
+void UIGroup::SetSplitGold(int goldFrom, int goldTo, int splitCount, int i) {
+  Show(textGoldCollect, true);
+  if (splitCount > 0) {
+    const float step = static_cast<float>(goldTo - goldFrom) / static_cast<float>(splitCount);
+    SetTempReward(static_cast<int>(step * static_cast<float>(i) + static_cast<float>(goldFrom)));
+  }
+  engine::Text* gold = textGold.Get();
+  if (!gold) return;
+  engine::Transform* t = gold->transform();
+  tw::Complete(t);
+  tw::Kill(t);
+  engine::Ref<engine::Transform> r(t);
+  tw::Punch([r] { return r ? r->localScale() : engine::Vector3(1.0f); },
+            [r](const engine::Vector3& s) {
+              if (r) r->set_localScale(s);
+            },
+            t->lossyScale() * 1.1f, 0.2f, 10, 1.0f)
+      .SetTarget(t)
+      .SetLink(engine::Ref<engine::Object>(gold->gameObject()));
+}
+
+void UIGroup::ShowStart() {
+  const Tarsk::Game* game = BaseController::Game();
+  const bool plain = !game || (!game->isUseBtnFight && !game->isHaveNewMainUI);
+  Show(btnStartPlay, plain);
+}
+
+void UIGroup::HideStart() { Show(btnStartPlay, false); }
+
+void UIGroup::ShowPlay(bool showNavigateButton, bool showTapToShoot, bool showBack) {
+  const Tarsk::Game* game = BaseController::Game();
+  Show(tapToShoot, showTapToShoot);
+  if (healthBarUI) healthBarUI->gameObject()->SetActive(showTapToShoot && game && game->isHaveHpBarUI);
+  Show(btnReplay, !showBack);
+  Show(btnBack, showBack);
+  Show(buttonArrowLeftNavigate, showNavigateButton);
+  Show(buttonArrowRightNavigate, showNavigateButton);
+}
+
+void UIGroup::HidePlay() {
+  Show(tapToShoot, false);
+  Show(btnReplay, false);
+  Show(btnBack, false);
+  Show(buttonArrowLeftNavigate, false);
+  Show(buttonArrowRightNavigate, false);
+  if (PowerBar* bar = powerBar.Get()) {
+    if (bar->textPowerBar) bar->textPowerBar->gameObject()->SetActive(false);
+    bar->StopRun();
+  }
+}
+
+void UIGroup::HidePowerBar() {
+  if (PowerBar* bar = powerBar.Get()) bar->gameObject()->SetActive(false);
+}
+
+void UIGroup::SetOnTapScreenInput(std::function<void()> callback) {
+  engine::EventTrigger* input = screenInput.Get();
+  if (!input) return;
+  input->onPointerDown.RemoveAllListeners();
+  m_HasTapCallback = static_cast<bool>(callback);
+  if (callback) input->onPointerDown.AddListener(std::move(callback));
+  // Without a callback it lets every touch through.
+  input->set_enabled(m_HasTapCallback);
+  if (auto* catcher = input->gameObject()->GetComponent<engine::Image>()) catcher->set_enabled(m_HasTapCallback);
+}
+
+void UIGroup::SetActiveScreenInput(bool active) { Show(screenInput, active); }
+
+void UIGroup::SetActiveLoading(bool active) { Show(loading, active); }
+
+bool UIGroup::IsScreenInputEnabled() const {
+  const engine::EventTrigger* input = screenInput.Get();
+  return input && m_HasTapCallback && input->isActiveAndEnabled();
+}
+
+void UIGroup::ShowGameOver(int gold, bool isWin, float percentage) {
+  const Tarsk::Game* game = BaseController::Game();
+  const bool inArena = game && game->IsInArena();
+  const bool newDesign = game && game->isUseNewGameOverUI;
+  const bool slot = game && game->isHaveSlotMachine;
+  if (inArena) Show(textLevel, false);
+  Show(textGoldCollect, !newDesign || slot);
+  Show(newTextGoldCollect, newDesign && !slot);
+  GameOverGroup* group = GetGameOverGroup();
+  if (group) group->ShowGameOverGroup(isWin, isWin ? newDesign : true);
+  SetTempReward(gold);
+  if (group) {
+    group->SetTextGameOver(isWin, percentage);
+    group->SetupUIGameOver(gold > 0 && game && game->isHaveRewardx3Gameover && !inArena);
+  }
+}
+
+void UIGroup::HideGameOver() {
+  Show(newTextGoldCollect, false);
+  Show(textLevel, true);
+  if (GameOverGroup* group = GetGameOverGroup()) group->Hide();
+}
+
+void UIGroup::OnCloned(const engine::CloneMap& map) {
+  loading = map.Remap(loading);
+  screenInput = map.Remap(screenInput);
+  btnStartPlay = map.Remap(btnStartPlay);
+  btnReplay = map.Remap(btnReplay);
+  btnBack = map.Remap(btnBack);
+  buttonArrowLeftNavigate = map.Remap(buttonArrowLeftNavigate);
+  buttonArrowRightNavigate = map.Remap(buttonArrowRightNavigate);
+  tapToShoot = map.Remap(tapToShoot);
+  textLevel = map.Remap(textLevel);
+  textGold = map.Remap(textGold);
+  textGoldCollect = map.Remap(textGoldCollect);
+  newTextGoldCollect = map.Remap(newTextGoldCollect);
+  textTapHoldToAim = map.Remap(textTapHoldToAim);
+  textUntapToFire = map.Remap(textUntapToFire);
+  textDragToAim = map.Remap(textDragToAim);
+  healthBarUI = map.Remap(healthBarUI);
+  powerBar = map.Remap(powerBar);
+  effectCoinClaim = map.Remap(effectCoinClaim);
+  gameOverGroup = map.Remap(gameOverGroup);
+  newGameOverGroup = map.Remap(newGameOverGroup);
+}
+
+}  // namespace Tarsk
