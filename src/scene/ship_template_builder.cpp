@@ -138,7 +138,8 @@ Pose ShipTemplateBuilder::WinCameraPose(const ShipModel& m) {
 }
 
 Pose ShipTemplateBuilder::SniperCameraPose(const ShipModel& m) {
-  return LookingAt({0.0f, m.height + 6.0f, -m.length * 0.2f}, {0.0f, 5.0f, 150.0f});
+  // Over the bow, ahead of the ship's own HP bar, so nothing of the ship fills the sight.
+  return LookingAt({0.0f, m.height + 7.0f, m.length * 0.55f}, {0.0f, 5.0f, 150.0f});
 }
 
 Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& model, Transform* parent,
