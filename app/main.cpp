@@ -31,6 +31,7 @@
 #include "platform/store/sqlite_preference_store.hpp"
 #include "pointer_trace.hpp"
 #include "scene/game_content.hpp"
+#include "scene/battle_report.hpp"
 #include "scene/game_scene.hpp"
 #include "services/services_controller.hpp"
 
@@ -106,9 +107,12 @@ int RunHeadless(const skarrow::scene::GameContent& content, int frames, bool qui
     std::fprintf(stderr, "skarrow: the event controller did not start\n");
     return 1;
   }
-  if (!quiet)
+  if (!quiet) {
     std::printf("skarrow: ran %d frames (%.2f s of game time) headless; %zu controllers registered, %zu listeners\n",
                 frames, backend.virtualSeconds(), Tarsk::Controllers::Count(), events->listenerCount());
+    if (const std::string battle = skarrow::scene::DescribeBattle(); !battle.empty())
+      std::printf("skarrow: %s\n", battle.c_str());
+  }
   return 0;
 }
 
@@ -186,9 +190,12 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     status = Fail(play.screenshot + ": not written, the run ended after " + std::to_string(backend.framesRun()) +
                       " frames, before frame " + std::to_string(play.afterFrames),
                   1);
-  if (!quiet)
+  if (!quiet) {
     std::printf("skarrow: %d frames in the window (%.2f s of game time); %zu sounds played\n", backend.framesRun(),
                 engine::Time::time(), mixer->playCount());
+    if (const std::string battle = skarrow::scene::DescribeBattle(); !battle.empty())
+      std::printf("skarrow: %s\n", battle.c_str());
+  }
   engine::Audio::SetOutput(nullptr);  // the device closes before the program ends
   return status;
 }

@@ -225,6 +225,27 @@ TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   EXPECT_LT(shipPixels(0.0f, 0.2f, 0.6f, 0.9f), 200) << "open water at the side";
 }
 
+// A player's first turn through the window: tap to play, touch and hold to aim (the sight
+// opens on the enemy), let go to fire; the enemy ends with fewer hit points.
+TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {
+  const fs::path script = dir / "turn.txt";
+  {
+    std::ofstream out(script);
+    out << "1.60 down 270 480\n1.70 up 270 480\n"  // tap to play; the camera rides to the cannon
+        << "4.00 down 270 480\n"                     // the first touch of the turn: aim
+        << "5.50 up 270 480\n"                       // fire where the sight opened
+        << "11.0 quit\n";
+  }
+  ProgramRun run = Skarrow("play --env development --script '" + script.string() + "' " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t at = run.output.find("enemies ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  int hp = 0, max = 0;
+  ASSERT_EQ(std::sscanf(run.output.c_str() + at, "enemies %d/%d", &hp, &max), 2) << run.output;
+  EXPECT_GT(max, 0);
+  EXPECT_LT(hp, max) << "the shot landed\n" << run.output;
+}
+
 TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
   ProgramRun run = Skarrow("play --frames 20 --env development " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
