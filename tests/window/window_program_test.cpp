@@ -225,6 +225,36 @@ TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   EXPECT_LT(shipPixels(0.0f, 0.2f, 0.6f, 0.9f), 200) << "open water at the side";
 }
 
+// The sniper view while the finger is down: the enemy fills the middle of the screen and the
+// hint says to let go.
+TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
+  const fs::path script = dir / "aim.txt";
+  {
+    std::ofstream out(script);
+    out << "1.60 down 270 480\n1.70 up 270 480\n4.00 down 270 480\n4.30 move 272 470\n";
+  }
+  const fs::path shot = dir / "aim.png";
+  ProgramRun run = Skarrow("play --script '" + script.string() + "' --screenshot '" + shot.string() +
+                           "' --after-frames 330 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture pic = Load(shot);
+  ASSERT_EQ(pic.width, 540);
+  auto count = [&](float x0, float x1, float y0, float y1, auto&& keep) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * pic.height); y < static_cast<int>(y1 * pic.height); ++y)
+      for (int x = static_cast<int>(x0 * pic.width); x < static_cast<int>(x1 * pic.width); ++x) {
+        const unsigned char* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
+        n += keep(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f) ? 1 : 0;
+      }
+    return n;
+  };
+  const int box = static_cast<int>(0.4f * pic.width) * static_cast<int>(0.2f * pic.height);
+  const int ship = count(0.3f, 0.7f, 0.4f, 0.6f, [](float r, float g, float b) { return b < r + 0.15f || b < g; });
+  EXPECT_GT(ship, box / 3) << "the zoomed enemy fills the middle";
+  const int white = count(0.2f, 0.8f, 0.77f, 0.83f, [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
+  EXPECT_GT(white, 200) << "the release hint under the sight";
+}
+
 // A player's first turn through the window: tap to play, touch and hold to aim (the sight
 // opens on the enemy), let go to fire; the enemy ends with fewer hit points.
 TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {
