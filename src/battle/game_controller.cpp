@@ -346,7 +346,13 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
   } else {
     engine::Ref<engine::GameObject> wreck(enemy->gameObject());
     After(10.0f, gameObject(), [wreck] {
-      if (!wreck) return;
+      // Only this level's wreck: a pooled ship may already sail in the next level.
+      const GamePlayGroup* g = GamePlay();
+      if (!wreck || !g) return;
+      const bool sunkHere = std::any_of(g->listEnemyDead.begin(), g->listEnemyDead.end(), [&](const engine::Ref<Ship>& s) {
+        return s && s->gameObject() == wreck.Get();
+      });
+      if (!sunkHere) return;
       engine::Transform* t = wreck->transform();
       tw::MoveAxis(t, 1, t->localPosition().y - 5.0f, 5.0f, true).SetEase(engine::Ease::Linear).OnComplete([wreck] {
         if (wreck) wreck->SetActive(false);

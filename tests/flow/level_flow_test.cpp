@@ -350,3 +350,28 @@ TEST(GoldCollectTest, TheTripleRewardButtonCollectsThreeTimesTheLevelsGold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WreckTest, AWreckSinksAwayButNotTheShipThatReusesItNextLevel) {
+  GameHarness::Options o = Level(4, [](Tarsk::Game& g) { g.isHaveMultiShip = true; });  // two enemies
+  o.configure = [](skarrow::scene::GameContent& c) {
+    EachDesign(c, [](Tarsk::DesignConfig& d) { d.allyAttack.baseValue = 5000.0f; });
+  };
+  GameHarness h(o);
+  ASSERT_EQ(h.enemies().size(), 2u);
+  ScriptedAimer aimer(h, 0.0f);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+  h.screen().TapToPlay();
+  ASSERT_TRUE(aimer.PlayTurn());
+  ASSERT_TRUE(h.StepUntil([&] { return h.enemies().size() == 1; }, 10.0f));
+  // The next level starts at once, before the wreck's ten seconds are up.
+  h.StepSeconds(3.0f);
+  Tarsk::EventController::RaiseEvent(GP::NEW_GAME);
+  const auto fresh = h.enemies();
+  ASSERT_EQ(fresh.size(), 2u);
+  h.StepSeconds(12.0f);
+  for (const Tarsk::Ship* s : fresh) EXPECT_TRUE(s->gameObject()->activeSelf()) << "a new level's ship stays afloat";
+}
+
+}  // namespace
