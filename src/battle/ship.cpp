@@ -98,7 +98,8 @@ CameraData* Ship::MainCamera() {
 }
 
 engine::Tween Ship::Delay(float seconds, engine::TweenCallback callback) {
-  return tw::DelayedCall(seconds, std::move(callback), true).SetLink(engine::Ref<engine::Object>(gameObject()));
+  // Targeted at the ship so that clearing the level drops calls still pending for it.
+  return tw::DelayedCall(seconds, std::move(callback), true).SetTarget(this).SetLink(engine::Ref<engine::Object>(gameObject()));
 }
 
 // ---- set-up -----------------------------------------------------------------------------
@@ -359,6 +360,7 @@ void Ship::StopRoll() {
 }
 
 void Ship::StopAllTweens() {
+  tw::Kill(this);
   tw::Kill(transform());
   if (engine::Transform* turret = TurretTransform()) tw::Kill(turret);
   if (engine::Transform* body = tankBody.Get()) tw::Kill(body);
