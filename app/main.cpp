@@ -65,6 +65,7 @@ struct PlayOptions {
   int width = 540, height = 960;
   std::string screenshot;
   int afterFrames = 30;
+  double afterSeconds = 0.0;  // game time; when set it takes the place of afterFrames
   std::string script;
   int frames = 0;
   bool demoScene = false;
@@ -172,14 +173,16 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   bool shotTaken = false;
   if (!play.screenshot.empty()) {
     backend.SetAfterRender([&] {
-      if (backend.framesRun() != play.afterFrames) return;
+      if (shotTaken) return;
+      if (play.afterSeconds > 0.0 ? engine::Time::time() < play.afterSeconds : backend.framesRun() != play.afterFrames)
+        return;
       shotTaken = true;
       const auto shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height());
       if (auto error = shot.WritePng(play.screenshot)) {
         status = Fail(*error, 1);
       } else if (!quiet) {
         std::printf("skarrow: wrote %s (%dx%d) after %d frames\n", play.screenshot.c_str(), shot.width, shot.height,
-                    play.afterFrames);
+                    backend.framesRun());
       }
       backend.engine().RequestQuit();
     });
@@ -223,6 +226,10 @@ int main(int argc, char** argv) {
   auto* shotOpt = playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window to FILE and quit");
   playCmd->add_option("--after-frames", play.afterFrames, "Frames to run before the screenshot (default 30)")
       ->check(CLI::Range(1, 1'000'000))
+      ->needs(shotOpt);
+  // Scripted runs step by real frames; a moment of game time is the same in every run.
+  playCmd->add_option("--after-seconds", play.afterSeconds, "Game seconds to run before the screenshot (instead of frames)")
+      ->check(CLI::Range(0.001, 1'000'000.0))
       ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")

@@ -13,6 +13,8 @@
 #include "platform/ui/text.hpp"
 #include "ui/game_over_group.hpp"
 #include "ui/game_over_header.hpp"
+#include "ui/ui_bottom_button.hpp"
+#include "ui/upgrade_button.hpp"
 
 namespace skarrow::scene {
 
@@ -133,6 +135,34 @@ Tarsk::GameOverGroup* BuildGameOver(engine::Scene& scene, Transform* root, const
   return group;
 }
 
+// One button of the bottom bar: a card with its title, level, price (or the advertisement
+// offer) and the "+n" that rises after a purchase.
+Tarsk::UpgradeButton* UpgradeCard(engine::Scene& scene, Transform* bar, const std::string& name, float x,
+                                  const std::string& title, const Color& color) {
+  GameObject* go = Element(scene, name, bar, {0.5f, 0.5f}, {x, 0.0f}, {230.0f, 270.0f});
+  auto* card = go->AddComponent<Tarsk::UpgradeButton>();
+  engine::Image* back = Picture(go, "card", color);
+  auto* button = go->AddComponent<engine::Button>();
+  button->targetGraphic = back;
+  card->button = button;
+  Label(scene, "Title", go->transform(), {0.5f, 1.0f}, {0.0f, -45.0f}, {230.0f, 60.0f}, title, 44.0f);
+  card->textLevel = Label(scene, "TextLevel", go->transform(), {0.5f, 0.5f}, {0.0f, 10.0f}, {230.0f, 50.0f}, "", 38.0f);
+  card->textPriceGold = Label(scene, "TextPrice", go->transform(), {0.5f, 0.0f}, {0.0f, 45.0f}, {230.0f, 60.0f}, "", 44.0f, kGold);
+  card->textAds = Label(scene, "TextAds", go->transform(), {0.5f, 0.0f}, {0.0f, 45.0f}, {230.0f, 60.0f}, "", 44.0f);
+  card->textAds->gameObject()->SetActive(false);
+  card->textAddValue = Label(scene, "TextAddValue", go->transform(), {0.5f, 1.0f}, {0.0f, -25.0f}, {230.0f, 60.0f}, "", 56.0f,
+                             Color(0.4f, 1.0f, 0.45f, 1.0f));
+  card->textAddValue->gameObject()->SetActive(false);
+  GameObject* hint = Element(scene, "UpgradeHint", go->transform(), {1.0f, 1.0f}, {-20.0f, -20.0f}, {44.0f, 44.0f});
+  Picture(hint, "circle", Color(0.3f, 1.0f, 0.4f, 1.0f), false);
+  GameObject* off = Stretch(scene, "UpgradeDisable", go->transform());
+  Picture(off, "card", Color(0.0f, 0.0f, 0.0f, 0.45f), false);
+  card->upgradeHint = hint;
+  card->upgradeDisable = off;
+  go->SetActive(false);
+  return card;
+}
+
 }  // namespace
 
 Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) {
@@ -205,6 +235,27 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   powerBar->textPowerBar = praise;
   bar->SetActive(false);
   ui->powerBar = powerBar;
+
+  // The bottom bar of upgrades, over the banner's place.
+  GameObject* bottom = Element(scene, "UIBottomButton", r, {0.5f, 0.0f}, {0.0f, 330.0f}, {1080.0f, 280.0f});
+  auto* bottomBar = bottom->AddComponent<Tarsk::UIBottomButton>();
+  const Color attack(0.85f, 0.3f, 0.25f, 0.95f), hp(0.25f, 0.65f, 0.3f, 0.95f), skill(0.2f, 0.45f, 0.85f, 0.95f);
+  bottomBar->upgradeAttack = UpgradeCard(scene, bottom->transform(), "UpgradeAttack", -375.0f, "ATTACK", attack);
+  bottomBar->upgradeSideCannon = UpgradeCard(scene, bottom->transform(), "UpgradeSideCannon", -375.0f, "CANNONS", attack);
+  bottomBar->upgradeRandom = UpgradeCard(scene, bottom->transform(), "UpgradeRandom", -375.0f, "UPGRADE", attack);
+  bottomBar->upgradeRandomWithAds = UpgradeCard(scene, bottom->transform(), "UpgradeRandomWithAds", -375.0f, "UPGRADE", attack);
+  bottomBar->upgradeHP = UpgradeCard(scene, bottom->transform(), "UpgradeHP", -125.0f, "HEALTH", hp);
+  bottomBar->doubleShot = UpgradeCard(scene, bottom->transform(), "DoubleShot", 125.0f, "DOUBLE", skill);
+  bottomBar->healSkill = UpgradeCard(scene, bottom->transform(), "HealSkill", 375.0f, "HEAL", hp);
+  // The skill cards are always taken by advertisement.
+  for (Tarsk::UpgradeButton* b : {bottomBar->doubleShot.Get(), bottomBar->healSkill.Get(), bottomBar->upgradeSideCannon.Get(),
+                                  bottomBar->upgradeRandomWithAds.Get()}) {
+    b->textPriceGold->gameObject()->SetActive(false);
+    b->textAds->gameObject()->SetActive(true);
+    b->upgradeDisable->SetActive(false);
+  }
+  bottom->SetActive(false);
+  ui->uiBottomButton = bottomBar;
 
   // The HUD bars of the ally and of all enemies together.
   GameObject* bars = Element(scene, "HealthBars", r, {0.5f, 1.0f}, {0.0f, -450.0f}, {900.0f, 140.0f});

@@ -11,9 +11,18 @@
 #include "framework/event_list.hpp"
 #include "platform/core/game_object.hpp"
 #include "services/services_controller.hpp"
+#include "services/tracking_event/buy_up_damage.hpp"
+#include "services/tracking_event/buy_up_health.hpp"
+#include "services/tracking_event/show_reward_ad_buy_side_cannon.hpp"
+#include "services/tracking_event/show_reward_ad_heal_health.hpp"
+#include "services/tracking_event/show_reward_ad_up_damage.hpp"
+#include "services/tracking_event/show_reward_ad_up_double_shot.hpp"
+#include "services/tracking_event/show_reward_ad_up_health.hpp"
 #include "services/tracking_event/show_reward_ad_x_money.hpp"
 #include "ui/game_over_group.hpp"
+#include "ui/ui_bottom_button.hpp"
 #include "ui/ui_group.hpp"
+#include "ui/upgrade_button.hpp"
 
 namespace Tarsk {
 
@@ -58,9 +67,188 @@ void UIController::WireGameOverButtons(GameOverGroup* group) {
   }
 }
 
+void UIController::WithRewardAd(std::function<void()> onReward) {
+  auto* services = Controllers::Get<ServicesController>();
+  if (!services) return;
+  const Tarsk::Game* game = Game();
+  services->ShowRewardAds(std::move(onReward), {}, !(game && game->isOnlyRewardX3ResetInterCD));
+}
+
+namespace {
+template <class Event>
+void Push() {
+  if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(Event{});
+}
+}  // namespace
+
+void UIController::WireUpgradeButtons() {
+  UIGroup* ui = UI();
+  UIBottomButton* bar = ui ? ui->uiBottomButton.Get() : nullptr;
+  if (!bar) return;
+  engine::Ref<UIController> self(this);
+  auto wire = [](const engine::Ref<UpgradeButton>& b, std::function<void()> action) {
+    engine::Button* button = b ? b->button.Get() : nullptr;
+    if (!button) return;
+    button->RemoveAllListeners();
+    button->AddListener(std::move(action));
+  };
+  wire(bar->upgradeAttack, [self] {
+    const PlayerSecret* player = PlayerData();
+    if (!self || !player) return;
+    if (player->gold.IsEnoughFor(static_cast<float>(player->upgradeAttack.price))) {
+      Push<TrackingEvent::BuyUpDamage>();
+      self->OnUpgradeAttack(true);
+    } else {
+      WithRewardAd([self] {
+        Push<TrackingEvent::ShowRewardAdUpDamage>();
+        if (self) self->OnUpgradeAttack(false);
+      });
+    }
+  });
+  wire(bar->upgradeHP, [self] {
+    const PlayerSecret* player = PlayerData();
+    if (!self || !player) return;
+    if (player->gold.IsEnoughFor(static_cast<float>(player->upgradeHP.price))) {
+      Push<TrackingEvent::BuyUpHealth>();
+      self->OnUpgradeHP(true);
+    } else {
+      WithRewardAd([self] {
+        Push<TrackingEvent::ShowRewardAdUpHealth>();
+        if (self) self->OnUpgradeHP(false);
+      });
+    }
+  });
+  wire(bar->doubleShot, [] {
+    WithRewardAd([] {
+      Push<TrackingEvent::ShowRewardAdUpDoubleShot>();
+      GamePlayGroup* g = GamePlay();
+      Ship* ally = g ? g->ally.Get() : nullptr;
+      if (!ally) return;
+      ally->ActivateDoubleShot();
+      UIGroup* u = UI();
+      if (UIBottomButton* b = u ? u->uiBottomButton.Get() : nullptr)
+        if (UpgradeButton* d = b->doubleShot.Get()) d->SetActive(ally->skillDoubleShot->IsCanUse());
+    });
+  });
+  wire(bar->upgradeSideCannon, [self] {
+    WithRewardAd([self] {
+      Push<TrackingEvent::ShowRewardAdBuySideCannon>();
+      Tarsk::Game* game = Game();
+      PlayerSecret* player = PlayerData();
+      GamePlayGroup* g = GamePlay();
+      if (!self || !game || !player || !g) return;
+      game->countBuySideCannon += 1;
+      player->sideCannon.UpgradeOne();
+      if (Ship* ally = g->ally.Get()) ally->sideCannonsCount = player->sideCannon.IntValue();
+      self->OnReadyAllyAim();
+    });
+  });
+  wire(bar->healSkill, [self] {
+    WithRewardAd([self] {
+      if (self) self->OnHealClick();
+    });
+  });
+}
+
+void UIController::OnUpgradeAttack(bool isUpgradeByGold) {
+  UIGroup* ui = UI();
+  PlayerSecret* player = PlayerData();
+  Tarsk::Game* game = Game();
+  if (!ui || !player || !game) return;
+  if (UIBottomButton* bar = ui->uiBottomButton.Get())
+    if (UpgradeButton* b = bar->upgradeAttack.Get()) b->ShowAddValue();
+  if (isUpgradeByGold)
+    player->gold.SetAdd(-static_cast<float>(player->upgradeAttack.price));
+  else
+    game->isCanUpgradeAttackByAds = false;
+  player->upgradeAttack.UpgradeOne();
+  ui->UpdatePriceUpgrade();
+  OnUpgradeShip(UpgradeType::Attack);
+  EventController::RaiseEvent(GP::UPDATE_GOLD);
+}
+
+void UIController::OnUpgradeHP(bool isUpgradeByGold) {
+  UIGroup* ui = UI();
+  PlayerSecret* player = PlayerData();
+  Tarsk::Game* game = Game();
+  if (!ui || !player || !game) return;
+  if (UIBottomButton* bar = ui->uiBottomButton.Get())
+    if (UpgradeButton* b = bar->upgradeHP.Get()) b->ShowAddValue();
+  if (isUpgradeByGold)
+    player->gold.SetAdd(-static_cast<float>(player->upgradeHP.price));
+  else
+    game->isCanUpgradeHPByAds = false;
+  player->upgradeHP.UpgradeOne();
+  const int fresh = player->CurrentShipHp();
+  ui->UpdatePriceUpgrade();
+  OnUpgradeShip(UpgradeType::Hp);
+  EventController::RaiseEvent(GP::UPDATE_GOLD);
+  EventController::RaiseEvent(GP::ON_CREATE_ALLY_DONE, EventParam(this, fresh));
+}
+
+void UIController::OnUpgradeShip(UpgradeType upgradeType) {
+  GamePlayGroup* group = GamePlay();
+  PlayerSecret* player = PlayerData();
+  const Tarsk::Game* game = Game();
+  Ship* ally = group ? group->ally.Get() : nullptr;
+  if (!ally || !player || !game) return;
+  ally->SetDamage(player->CurrentShipAttack());
+  if (UIGroup* ui = UI())
+    if (PowerBar* bar = ui->powerBar.Get()) bar->SetMaxDamage(ally->damage);
+  ally->SetHitPoint(player->CurrentShipHp());
+  if (upgradeType == UpgradeType::Hp && game->isAllyHpUpgradeShip && !game->isSimpleShipProgress) ShowAllyChangeShip();
+}
+
+void UIController::ShowAllyChangeShip() {
+  UIGroup* ui = UI();
+  GamePlayGroup* group = GamePlay();
+  if (!ui || !group) return;
+  ui->HidePlay();
+  ui->HidePowerBar();
+  ui->SetActiveScreenInput(false);
+  if (Ship* ally = group->ally.Get()) ally->SetCanFire(false);
+  if (CameraData* cam = group->mainCamera.Get())
+    cam->MoveToInitTransform(1.5f, [] { EventController::RaiseEvent(GP::ALLY_NEW_SHIP); });
+}
+
+void UIController::OnHealClick() {
+  Push<TrackingEvent::ShowRewardAdHealHealth>();
+  UIGroup* ui = UI();
+  GamePlayGroup* group = GamePlay();
+  Ship* ally = group ? group->ally.Get() : nullptr;
+  if (!ui || !ally) return;
+  ally->skillFullHeal->Activate();  // marks it active and uses one, with its callback
+  ui->HidePlay();
+  ui->HidePowerBar();
+  ui->SetActiveScreenInput(false);
+  if (UIBottomButton* bar = ui->uiBottomButton.Get())
+    if (UpgradeButton* h = bar->healSkill.Get()) h->SetActive(false);
+  engine::ParticleEffect* fx = group->psRecovery.Get();
+  if (fx) fx->transform()->set_position(ally->transform()->position() - engine::Vector3(0.0f, 0.0f, 20.0f));
+  CameraData* cam = group->mainCamera.Get();
+  if (!cam) return;
+  engine::Ref<Ship> a(ally);
+  engine::Ref<engine::ParticleEffect> heal(fx);
+  cam->MoveToInitTransform(1.5f, [a, heal] {
+    if (heal) {
+      heal->gameObject()->SetActive(true);
+      heal->Play();
+    }
+    if (!a) return;
+    a->ShowNoBurn();
+    engine::Ref<Ship> again(a);
+    if (HitPoint* hp = a->hitPoint.Get())
+      hp->HealMaxHp(true, [again] {
+        if (again) again->skillFullHeal->isActive = false;
+        EventController::RaiseEventDelay(1.5f, GP::START_NEW_TURN);
+      });
+  });
+}
+
 void UIController::BehaviourStart() {
   UIGroup* ui = UI();
   if (!ui) return;
+  WireUpgradeButtons();
   WireGameOverButtons(ui->gameOverGroup.Get());
   WireGameOverButtons(ui->newGameOverGroup.Get());
   for (engine::Button* b : {ui->btnReplay.Get(), ui->btnBack.Get()}) {
@@ -173,7 +361,8 @@ void UIController::OnReadyAllyAim() {
   int living = 0;
   for (const auto& e : group->listEnemy) living += (e && e->IsAlive()) ? 1 : 0;
   const bool notFired = ally && ally->fireTurnCount == 0;
-  ui->ShowPlay(game->isHaveMultiShipArrowChooseShip && living > 1, true, notFired);
+  ui->ShowPlay(notFired && !game->isShowUpgradeBeforeTapToPlay, ally && ally->skillDoubleShot->IsCanUse(),
+               game->isHaveMultiShipArrowChooseShip && living > 1, true, notFired);
   // Every shot is aimed through the sniper view: the next touch starts it.
   if (ui->tapToShoot) ui->tapToShoot->SetActive(false);
   engine::Ref<UIGroup> uiRef(ui);

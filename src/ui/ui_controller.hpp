@@ -1,14 +1,17 @@
 #pragma once
 
+#include <functional>
+
+#include "data/upgrade_type.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_receivers.hpp"
 
 namespace Tarsk {
 
-// Connects the battle screen to the game: the start, the aiming turn, the game-over screen
-// and collecting the level's gold. (The upgrade bar, the popups and the arena come with their
-// own screens.)
+// Connects the battle screen to the game: the start, the aiming turn with the upgrade bar,
+// the game-over screen and collecting the level's gold. (The card upgrades, the popups and the
+// arena come with their own screens.)
 class UIController : public BaseController,
                      public IController,
                      public IEventAwake,
@@ -30,10 +33,18 @@ class UIController : public BaseController,
   void OnTapShoot();
   void GoldCollect(bool isX3, float goldCollect, bool isEndLevel);
   float GetPercentageHP(bool isWin) const;
+  void OnUpgradeAttack(bool isUpgradeByGold);
+  void OnUpgradeHP(bool isUpgradeByGold);
+  void OnUpgradeShip(UpgradeType upgradeType);
+  void ShowAllyChangeShip();
+  void OnHealClick();
 
  private:
   void OnReadyAllyAim();
   void WireGameOverButtons(class GameOverGroup* group);
+  void WireUpgradeButtons();
+  // A rewarded advertisement, then `onReward`; the cool-down restarts unless only the x3 offer restarts it.
+  static void WithRewardAd(std::function<void()> onReward);
 };
 
 }  // namespace Tarsk

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "battle/game_play_group.hpp"
 #include "data/game.hpp"
+#include "data/player_secret.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/utils/string_helper.hpp"
 #include "platform/core/game_object.hpp"
@@ -81,18 +83,47 @@ void UIGroup::ShowStart() {
 
 void UIGroup::HideStart() { Show(btnStartPlay, false); }
 
-void UIGroup::ShowPlay(bool showNavigateButton, bool showTapToShoot, bool showBack) {
+void UIGroup::ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton, bool showTapToShoot,
+                       bool showBack) {
   const Tarsk::Game* game = BaseController::Game();
+  const bool upgrades = isShowUpgrade && game && (!game->isHaveShipCollection || game->isHaveHybridCollection);
   Show(tapToShoot, showTapToShoot);
   if (healthBarUI) healthBarUI->gameObject()->SetActive(showTapToShoot && game && game->isHaveHpBarUI);
   Show(btnReplay, !showBack);
   Show(btnBack, showBack);
   Show(buttonArrowLeftNavigate, showNavigateButton);
   Show(buttonArrowRightNavigate, showNavigateButton);
+  UIBottomButton* bar = uiBottomButton.Get();
+  if (!bar) return;
+  bar->gameObject()->SetActive(true);
+  const PlayerSecret* player = BaseController::PlayerData();
+  if (UpgradeButton* side = bar->upgradeSideCannon.Get(); side && player) side->SetDataAddSideCannon(player->sideCannon);
+  const GamePlayGroup* group = BaseController::GamePlay();
+  const Ship* ally = group ? group->ally.Get() : nullptr;
+  const bool heal = game && game->isHaveHealSkill && ally && ally->IsCanUseHeal();
+  bar->ShowUpgrade(upgrades, isShowDoubleShot, game && game->IsCanUpgradeSideCannon(), heal);
+  if (upgrades) UpdatePriceUpgrade();
+}
+
+void UIGroup::UpdatePriceUpgrade() {
+  UIBottomButton* bar = uiBottomButton.Get();
+  const PlayerSecret* player = BaseController::PlayerData();
+  const Tarsk::Game* game = BaseController::Game();
+  if (!bar || !player || !game) return;
+  if (UpgradeButton* b = bar->upgradeAttack.Get()) b->SetData(player->gold, player->upgradeAttack, game->isCanUpgradeAttackByAds);
+  if (UpgradeButton* b = bar->upgradeHP.Get()) b->SetData(player->gold, player->upgradeHP, game->isCanUpgradeHPByAds);
+  if (!game->isUpgradeChooseOne) return;
+  UpgradeButton* random = bar->upgradeRandom.Get();
+  UpgradeButton* randomAds = bar->upgradeRandomWithAds.Get();
+  if (random) random->SetData(player->gold, player->buyCard, false);
+  const bool pay = player->gold.IsEnoughFor(static_cast<float>(player->buyCard.price)) || !game->isCanBuyUpgradeByAds;
+  if (random) random->SetActive(pay);
+  if (randomAds) randomAds->SetActive(!pay);
 }
 
 void UIGroup::HidePlay() {
   Show(tapToShoot, false);
+  Show(uiBottomButton, false);
   Show(btnReplay, false);
   Show(btnBack, false);
   Show(buttonArrowLeftNavigate, false);
@@ -168,6 +199,7 @@ void UIGroup::OnCloned(const engine::CloneMap& map) {
   textDragToAim = map.Remap(textDragToAim);
   healthBarUI = map.Remap(healthBarUI);
   powerBar = map.Remap(powerBar);
+  uiBottomButton = map.Remap(uiBottomButton);
   effectCoinClaim = map.Remap(effectCoinClaim);
   gameOverGroup = map.Remap(gameOverGroup);
   newGameOverGroup = map.Remap(newGameOverGroup);

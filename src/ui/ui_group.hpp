@@ -14,6 +14,7 @@
 #include "platform/ui/event_trigger.hpp"
 #include "platform/ui/text.hpp"
 #include "ui/game_over_group.hpp"
+#include "ui/ui_bottom_button.hpp"
 
 namespace Tarsk {
 
@@ -40,6 +41,7 @@ class UIGroup : public BaseBehaviour, public IGroup {
   engine::Ref<engine::Text> textDragToAim;
   engine::Ref<HealthBarUI> healthBarUI;
   engine::Ref<PowerBar> powerBar;
+  engine::Ref<UIBottomButton> uiBottomButton;
   engine::Ref<EffectCoinClaim> effectCoinClaim;
   engine::Ref<GameOverGroup> gameOverGroup;
   engine::Ref<GameOverGroup> newGameOverGroup;
@@ -57,7 +59,8 @@ class UIGroup : public BaseBehaviour, public IGroup {
   void SetSplitGold(int goldFrom, int goldTo, int splitCount, int i);
   void ShowStart();
   void HideStart();
-  void ShowPlay(bool showNavigateButton, bool showTapToShoot, bool showBack);
+  void ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton, bool showTapToShoot, bool showBack);
+  void UpdatePriceUpgrade();
   void HidePlay();
   void HidePowerBar();
   void SetOnTapScreenInput(std::function<void()> callback);

@@ -375,3 +375,33 @@ TEST(WreckTest, AWreckSinksAwayButNotTheShipThatReusesItNextLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UpgradeFlowTest, TheAttackButtonUpgradesWithGoldOrByAnAdvertisement) {
+  struct Case {
+    float gold;
+    bool byAd;
+  };
+  for (const Case& c : {Case{1000.0f, false}, Case{0.0f, true}}) {
+    SCOPED_TRACE(c.byAd ? "by advertisement" : "with gold");
+    GameHarness h(Level(3, [c](Tarsk::Game& g) { g.isUpgradeByAds = true; }));
+    h.player().gold.floatValue = c.gold;
+    ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+    h.screen().TapToPlay();
+    ASSERT_TRUE(h.StepUntil([&] { return h.ally() && h.ally()->IsCanFire(); }, 10.0f));
+    const auto* bar = Tarsk::BaseController::UI()->uiBottomButton.Get();
+    ASSERT_TRUE(bar && bar->gameObject()->activeSelf()) << "the bar shows before the first shot";
+    EXPECT_TRUE(h.game().isCanUpgradeAttackByAds) << "offered above level 1";
+    const int level = h.player().upgradeAttack.level;
+    const int price = h.player().upgradeAttack.price;
+    const int damage = h.ally()->damage;
+    ASSERT_TRUE(h.screen().Press(bar->upgradeAttack->button.Get()));
+    ASSERT_TRUE(h.StepUntil([&] { return h.player().upgradeAttack.level > level; }, 10.0f));
+    EXPECT_GT(h.ally()->damage, damage);
+    EXPECT_FLOAT_EQ(h.player().gold.floatValue, c.byAd ? 0.0f : c.gold - static_cast<float>(price));
+    EXPECT_EQ(h.game().isCanUpgradeAttackByAds, !c.byAd) << "only an advertisement uses the offer up";
+  }
+}
+
+}  // namespace

@@ -235,7 +235,7 @@ TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
   }
   const fs::path shot = dir / "aim.png";
   ProgramRun run = Skarrow("play --script '" + script.string() + "' --screenshot '" + shot.string() +
-                           "' --after-frames 330 " + Common());
+                           "' --after-seconds 6.5 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);

@@ -1,0 +1,82 @@
+#include "ui/upgrade_button.hpp"
+
+#include <string>
+
+#include "data/game.hpp"
+#include "framework/base_controller.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/tween/tweens.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace Tarsk {
+
+namespace tw = engine::tween;
+
+namespace {
+void Show(engine::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+}  // namespace
+
+void UpgradeButton::SetData(const EconomyItem& gold, const UpgradeItem& upgradeItem, bool isCanUpgradeByAds) {
+  if (engine::Text* t = textLevel.Get()) t->text = "LEVEL " + std::to_string(upgradeItem.level);
+  if (engine::Text* t = textPriceGold.Get()) t->text = std::to_string(upgradeItem.price) + " <sprite=\"coin\" index=0>";
+  if (engine::Text* t = textAddValue.Get()) t->text = "+" + std::to_string(upgradeItem.IntValueIncrease());
+  SetTextAds();
+  const bool enough = gold.IsEnoughFor(static_cast<float>(upgradeItem.price));
+  Show(upgradeHint.Get(), isCanUpgradeByAds || enough);
+  Show(upgradeDisable.Get(), !isCanUpgradeByAds && !enough);
+  if (engine::Button* b = button.Get()) b->set_interactable(isCanUpgradeByAds || enough);
+  if (engine::Text* t = textPriceGold.Get()) t->gameObject()->SetActive(enough || !isCanUpgradeByAds);
+  if (engine::Text* t = textAds.Get()) t->gameObject()->SetActive(isCanUpgradeByAds && !enough);
+}
+
+void UpgradeButton::SetDataAddSideCannon(const UpgradeItem& upgradeItem) {
+  if (engine::Text* t = textLevel.Get())
+    t->text = std::to_string(upgradeItem.IntValue()) + "<color=#00BF00> +" + std::to_string(upgradeItem.IntValueIncrease());
+}
+
+void UpgradeButton::ShowAddValue() {
+  engine::Text* text = textAddValue.Get();
+  if (!text) return;
+  m_AddValue.Kill();
+  text->gameObject()->SetActive(true);
+  text->set_alpha(1.0f);
+  auto* rect = text->gameObject()->GetComponent<engine::RectTransform>();
+  if (rect) rect->SetAnchoredY(-25.0f);
+  engine::Ref<engine::Text> t(text);
+  engine::Ref<engine::RectTransform> r(rect);
+  engine::Sequence seq = tw::Sequence();
+  if (rect)
+    seq.Insert(0.0f, tw::To([r] { return r ? r->anchoredPosition.y : 0.0f; },
+                            [r](float y) {
+                              if (r) r->SetAnchoredY(y);
+                            },
+                            80.0f, 0.4f)
+                         .SetEase(engine::Ease::Linear));
+  seq.Insert(0.25f, tw::To([t] { return t ? t->alpha() : 0.0f; },
+                           [t](float a) {
+                             if (t) t->set_alpha(a);
+                           },
+                           0.0f, 0.2f)
+                        .SetEase(engine::Ease::Linear));
+  seq.OnComplete([t] {
+    if (t) t->gameObject()->SetActive(false);
+  });
+  seq.SetLink(engine::Ref<engine::Object>(text->gameObject()));
+  m_AddValue = seq;
+}
+
+void UpgradeButton::SetActive(bool isActive) {
+  SetTextAds();
+  if (engine::Button* b = button.Get()) b->gameObject()->SetActive(isActive);
+}
+
+void UpgradeButton::SetTextAds() {
+  engine::Text* t = textAds.Get();
+  if (!t) return;
+  const Tarsk::Game* game = BaseController::Game();
+  t->text = std::string(game && game->isAdBtnTextFree ? "FREE" : "ADS") + " <sprite=\"ads\" index=0>";
+}
+
+}  // namespace Tarsk
