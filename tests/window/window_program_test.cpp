@@ -225,17 +225,18 @@ TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   EXPECT_LT(shipPixels(0.0f, 0.2f, 0.6f, 0.9f), 200) << "open water at the side";
 }
 
-// The sniper view while the finger is down: the enemy fills the middle of the screen and the
-// hint says to let go.
+// The sniper view while the finger is down: the enemy's aim markers in the middle of the
+// screen and the hint that says to let go.
 TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
   const fs::path script = dir / "aim.txt";
   {
     std::ofstream out(script);
-    out << "1.60 down 270 480\n1.70 up 270 480\n4.00 down 270 480\n4.30 move 272 470\n";
+    // Tap to play; the camera rides to the ready view (at most 3 s); then touch and hold.
+    out << "1.60 down 270 480\n1.70 up 270 480\n5.50 down 270 480\n5.80 move 272 470\n";
   }
   const fs::path shot = dir / "aim.png";
   ProgramRun run = Skarrow("play --script '" + script.string() + "' --screenshot '" + shot.string() +
-                           "' --after-seconds 6.5 " + Common());
+                           "' --after-seconds 8.0 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
@@ -248,9 +249,10 @@ TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
       }
     return n;
   };
-  const int box = static_cast<int>(0.4f * pic.width) * static_cast<int>(0.2f * pic.height);
-  const int ship = count(0.3f, 0.7f, 0.4f, 0.6f, [](float r, float g, float b) { return b < r + 0.15f || b < g; });
-  EXPECT_GT(ship, box / 3) << "the zoomed enemy fills the middle";
+  // The yellow aim markers stand on the enemy only while aiming, and show in the middle only
+  // when the sight looks at it.
+  const int markers = count(0.15f, 0.85f, 0.3f, 0.7f, [](float r, float g, float b) { return r > 0.85f && g > 0.75f && b < 0.35f; });
+  EXPECT_GT(markers, 300) << "the enemy's markers in the sight";
   const int white = count(0.2f, 0.8f, 0.77f, 0.83f, [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
   EXPECT_GT(white, 200) << "the release hint under the sight";
 }
@@ -262,9 +264,9 @@ TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {
   {
     std::ofstream out(script);
     out << "1.60 down 270 480\n1.70 up 270 480\n"  // tap to play; the camera rides to the cannon
-        << "4.00 down 270 480\n"                     // the first touch of the turn: aim
-        << "5.50 up 270 480\n"                       // fire where the sight opened
-        << "11.0 quit\n";
+        << "5.50 down 270 480\n"                     // the first touch of the turn: aim
+        << "7.00 up 270 480\n"                       // fire where the sight opened
+        << "13.0 quit\n";
   }
   ProgramRun run = Skarrow("play --env development --script '" + script.string() + "' " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
