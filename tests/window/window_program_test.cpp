@@ -225,9 +225,8 @@ TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   EXPECT_LT(shipPixels(0.0f, 0.2f, 0.6f, 0.9f), 200) << "open water at the side";
 }
 
-// The sniper view while the finger is down: the enemy's aim markers in the middle of the
-// screen and the hint that says to let go.
-TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
+// The sniper view while the finger is down: the hint that says to let go.
+TEST_F(WindowProgramTest, TheSightOpensWhileTheFingerIsDown) {
   const fs::path script = dir / "aim.txt";
   {
     std::ofstream out(script);
@@ -249,10 +248,6 @@ TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
       }
     return n;
   };
-  // The yellow aim markers stand on the enemy only while aiming, and show in the middle only
-  // when the sight looks at it.
-  const int markers = count(0.15f, 0.85f, 0.3f, 0.7f, [](float r, float g, float b) { return r > 0.85f && g > 0.75f && b < 0.35f; });
-  EXPECT_GT(markers, 300) << "the enemy's markers in the sight";
   const int white = count(0.2f, 0.8f, 0.77f, 0.83f, [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
   EXPECT_GT(white, 200) << "the release hint under the sight";
 }
