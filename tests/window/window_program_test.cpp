@@ -52,6 +52,17 @@ struct Picture {
       }
     return n ? sum / static_cast<float>(n) : sum;
   }
+  // Pixels in the box (fractions of the size, y from the top) whose colour (0..1) passes `keep`.
+  template <class Keep>
+  int Count(float x0, float x1, float y0, float y1, Keep&& keep) const {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+      for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        n += keep(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f) ? 1 : 0;
+      }
+    return n;
+  }
 };
 
 Picture Load(const fs::path& file) {
@@ -208,17 +219,9 @@ TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   EXPECT_GT(sea.b, sea.r + 0.3f) << "deep blue water " << Describe(sea);
   EXPECT_GT(Distance(sea, sky), 0.15f) << Describe(sea) << " against the sky " << Describe(sky);
 
-  // Pixels in a box that are neither water nor sky: the ships.
+  // Pixels in a box that are neither water nor sky (both blue): the ships.
   auto shipPixels = [&](float x0, float x1, float y0, float y1) {
-    int n = 0;
-    for (int y = static_cast<int>(y0 * pic.height); y < static_cast<int>(y1 * pic.height); ++y)
-      for (int x = static_cast<int>(x0 * pic.width); x < static_cast<int>(x1 * pic.width); ++x) {
-        const unsigned char* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
-        const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-        // Water and sky are blue; hulls, decks and turrets are not.
-        if (b < r + 0.15f || b < g) ++n;
-      }
-    return n;
+    return pic.Count(x0, x1, y0, y1, [](float r, float g, float b) { return b < r + 0.15f || b < g; });
   };
   EXPECT_GT(shipPixels(0.38f, 0.62f, 0.55f, 0.75f), 1500) << "the ally in front";
   EXPECT_GT(shipPixels(0.38f, 0.62f, 0.38f, 0.54f), 300) << "the enemy ahead";
@@ -239,16 +242,7 @@ TEST_F(WindowProgramTest, TheSightOpensWhileTheFingerIsDown) {
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
-  auto count = [&](float x0, float x1, float y0, float y1, auto&& keep) {
-    int n = 0;
-    for (int y = static_cast<int>(y0 * pic.height); y < static_cast<int>(y1 * pic.height); ++y)
-      for (int x = static_cast<int>(x0 * pic.width); x < static_cast<int>(x1 * pic.width); ++x) {
-        const unsigned char* p = &pic.rgb[(static_cast<size_t>(y) * pic.width + x) * 3];
-        n += keep(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f) ? 1 : 0;
-      }
-    return n;
-  };
-  const int white = count(0.2f, 0.8f, 0.77f, 0.83f, [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
+  const int white = pic.Count(0.2f, 0.8f, 0.77f, 0.83f, [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
   EXPECT_GT(white, 200) << "the release hint under the sight";
 }
 
