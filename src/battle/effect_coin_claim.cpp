@@ -8,7 +8,7 @@
 #include "platform/core/random.hpp"
 #include "platform/tween/transform_tweens.hpp"
 #include "platform/tween/tweens.hpp"
-#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/rect_transform_tweens.hpp"
 
 namespace Tarsk {
 
@@ -75,17 +75,8 @@ void EffectCoinClaim::SpawnEffect(std::int64_t money, std::int64_t endMoney, std
     };
     if (auto* rect = coin->gameObject()->GetComponent<engine::RectTransform>()) {
       rect->anchoredPosition = engine::Vector2(0.0f);
-      engine::Ref<engine::RectTransform> r(rect);
-      auto anchored = [r](engine::Vector2 goal, float duration) {
-        return tw::To([r] { return r ? r->anchoredPosition : engine::Vector2(0.0f); },
-                      [r](const engine::Vector2& p) {
-                        if (r) r->anchoredPosition = p;
-                      },
-                      goal, duration)
-            .SetEase(engine::Ease::OutQuad);
-      };
-      seq.Insert(0.0f, anchored({spread.x, spread.y}, d));
-      seq.Insert(d, anchored(anchoredTarget(*rect), flight).OnComplete(arrive));
+      seq.Insert(0.0f, tw::AnchoredMove(rect, {spread.x, spread.y}, d).SetEase(engine::Ease::OutQuad));
+      seq.Insert(d, tw::AnchoredMove(rect, anchoredTarget(*rect), flight).SetEase(engine::Ease::OutQuad).OnComplete(arrive));
       continue;
     }
     seq.Insert(0.0f, tw::LocalMove(t, spread, d).SetEase(engine::Ease::OutQuad));

@@ -2,27 +2,12 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/tween/transform_tweens.hpp"
-#include "platform/tween/tweens.hpp"
+#include "platform/ui/rect_transform_tweens.hpp"
 
 namespace Tarsk {
 
 namespace tw = engine::tween;
 
-namespace {
-
-// The strip's place on the screen is its anchored position.
-engine::Tween Slide(engine::RectTransform* strip, engine::Vector2 to, float duration) {
-  engine::Ref<engine::RectTransform> r(strip);
-  return tw::To([r] { return r ? r->anchoredPosition : engine::Vector2(0.0f); },
-                [r](const engine::Vector2& p) {
-                  if (r) r->anchoredPosition = p;
-                },
-                to, duration)
-      .SetTarget(strip)
-      .SetLink(engine::Ref<engine::Object>(strip->gameObject()));
-}
-
-}  // namespace
 
 void GameOverHeader::ShowTween() {
   engine::RectTransform* r1 = rectangle1.Get();
@@ -39,8 +24,8 @@ void GameOverHeader::ShowTween() {
   engine::Transform* crown = imageCrown ? imageCrown->transform() : nullptr;
   if (text) text->set_localScale(engine::Vector3(0.1f));
   if (crown) crown->set_localScale(engine::Vector3(0.0f));
-  if (r1) m_Tweens[0] = Slide(r1, m_Rect1Pos, effectDuration);
-  if (r2) m_Tweens[1] = Slide(r2, m_Rect2Pos, effectDuration);
+  if (r1) m_Tweens[0] = tw::AnchoredMove(r1, m_Rect1Pos, effectDuration);
+  if (r2) m_Tweens[1] = tw::AnchoredMove(r2, m_Rect2Pos, effectDuration);
   if (text) m_Tweens[2] = tw::Scale(text, engine::Vector3(1.0f), effectDuration).SetEase(engine::Ease::InOutElastic);
   if (crown) m_Tweens[3] = tw::Scale(crown, engine::Vector3(1.0f), effectDuration);
 }

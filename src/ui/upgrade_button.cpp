@@ -6,7 +6,7 @@
 #include "framework/base_controller.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/tween/tweens.hpp"
-#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/rect_transform_tweens.hpp"
 
 namespace Tarsk {
 
@@ -45,15 +45,8 @@ void UpgradeButton::ShowAddValue() {
   auto* rect = text->gameObject()->GetComponent<engine::RectTransform>();
   if (rect) rect->SetAnchoredY(-25.0f);
   engine::Ref<engine::Text> t(text);
-  engine::Ref<engine::RectTransform> r(rect);
   engine::Sequence seq = tw::Sequence();
-  if (rect)
-    seq.Insert(0.0f, tw::To([r] { return r ? r->anchoredPosition.y : 0.0f; },
-                            [r](float y) {
-                              if (r) r->SetAnchoredY(y);
-                            },
-                            80.0f, 0.4f)
-                         .SetEase(engine::Ease::Linear));
+  if (rect) seq.Insert(0.0f, tw::AnchoredY(rect, 80.0f, 0.4f).SetEase(engine::Ease::Linear));
   seq.Insert(0.25f, tw::To([t] { return t ? t->alpha() : 0.0f; },
                            [t](float a) {
                              if (t) t->set_alpha(a);
