@@ -1,8 +1,13 @@
 // skarrow: the game's executable.
 //   skarrow [play]   the game in a window (the default)
 //   skarrow headless the game on a virtual clock with no window, for a number of frames
+//   skarrow sim      the bot plays levels headless as fast as the CPU allows
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -22,6 +27,7 @@
 #include "platform/backend/headless_backend.hpp"
 #include "platform/backend/pointer_script.hpp"
 #include "platform/backend/sdl_backend.hpp"
+#include "platform/anim/physics_world.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/log/log.hpp"
@@ -34,6 +40,7 @@
 #include "scene/battle_report.hpp"
 #include "scene/game_scene.hpp"
 #include "services/services_controller.hpp"
+#include "sim/sim_runner.hpp"
 
 namespace {
 
@@ -98,6 +105,7 @@ std::optional<int> StartUp(CommonOptions& common, std::optional<skarrow::scene::
 
 int RunHeadless(const skarrow::scene::GameContent& content, int frames, bool quiet) {
   engine::HeadlessBackend backend;
+  engine::PhysicsWorld::Install(backend.engine());
   skarrow::scene::RegisterScenes(backend.scene(), content);
   backend.scene().LoadSceneNow(skarrow::scene::kGameSceneIndex);
   backend.StepFrames(frames);
@@ -137,6 +145,7 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   if (auto error = mixer->Open()) engine::Log::Warning("audio: " + *error + "; the game plays silent");
   else engine::Audio::SetOutput(mixer);
 
+  engine::PhysicsWorld::Install(backend.engine());
   engine::Scene& scene = backend.scene();
   if (play.demoAds) {
     renderer.ShowAdsOf(engine::DemoScene::BuildWithAds(scene));
@@ -203,6 +212,53 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   return status;
 }
 
+struct SimOptions {
+  int levels = 100;
+  std::uint32_t seed = 1;
+  bool fresh = false;
+  bool json = false;
+  bool verbose = false;
+};
+
+std::atomic<bool> g_StopSim{false};
+
+// The bot plays; a terminal sees a progress line, and the summary comes at the end (as one
+// JSON object with --json). Ctrl-C stops after the current frame with the record saved.
+int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bool quiet) {
+  if (sim.fresh) {
+    engine::PreferenceStore::Current().DeleteAll();
+    engine::PreferenceStore::Current().Save();
+  }
+  // Thousands of levels of the game's log would bury the progress line.
+  if (!sim.verbose) engine::Log::SetConsoleEcho(false);
+  const bool showProgress = !quiet && isatty(STDERR_FILENO);
+  auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  skarrow::sim::SimRunner::Options options;
+  options.levels = sim.levels;
+  options.seed = sim.seed;
+  options.stop = &g_StopSim;
+  options.onLevel = [&](const skarrow::sim::SimSummary& s) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!showProgress || (now - lastShown < std::chrono::milliseconds(200) && s.levelsPlayed < s.levelsAsked)) return;
+    lastShown = now;
+    std::fprintf(stderr, "\r%s\033[K", s.ProgressLine().c_str());
+    std::fflush(stderr);
+  };
+  std::signal(SIGINT, [](int) { g_StopSim.store(true); });
+  skarrow::sim::SimRunner runner(content, std::move(options));
+  const skarrow::sim::SimSummary summary = runner.Run();
+  std::signal(SIGINT, SIG_DFL);
+  if (showProgress) std::fprintf(stderr, "\n");
+  if (sim.json) {
+    std::printf("%s\n", summary.ToJson().c_str());
+  } else if (!quiet) {
+    std::printf("%s", summary.ToText().c_str());
+  }
+  if (!summary.stoppedBecause.empty() && summary.stoppedBecause != "interrupted")
+    return Fail("the simulation stopped early: " + summary.stoppedBecause, 1);
+  return summary.stoppedBecause.empty() ? 0 : 130;
+}
+
 bool ParseSize(PlayOptions& play) {
   static const std::regex form("^([0-9]{2,5})x([0-9]{2,5})$");
   std::smatch m;
@@ -245,6 +301,16 @@ int main(int argc, char** argv) {
   headlessCmd->add_option("--frames", frames, "Frames to run on the virtual clock (60 per second)")
       ->check(CLI::Range(0, 10'000'000));
 
+  CommonOptions simCommon;
+  SimOptions sim;
+  CLI::App* simCmd = app.add_subcommand("sim", "The bot plays levels headless, as fast as the CPU allows");
+  simCommon.AddTo(*simCmd);
+  simCmd->add_option("--levels", sim.levels, "Levels to play (default 100)")->check(CLI::Range(1, 10'000'000));
+  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)");
+  simCmd->add_flag("--fresh", sim.fresh, "Start from a new player (the save in the data folder is wiped)");
+  simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
+  simCmd->add_flag("--verbose", sim.verbose, "Show the game's log while it plays");
+
   // No command, or options straight away: play.
   std::vector<char*> args(argv, argv + argc);
   static char playWord[] = "play";
@@ -262,6 +328,13 @@ int main(int argc, char** argv) {
   if (headlessCmd->parsed()) {
     if (auto status = StartUp(headlessCommon, content)) return *status;
     const int status = RunHeadless(*content, frames, headlessCommon.quiet);
+    engine::PreferenceStore::Current().Save();
+    return status;
+  }
+
+  if (simCmd->parsed()) {
+    if (auto status = StartUp(simCommon, content)) return *status;
+    const int status = RunSim(*content, sim, simCommon.quiet);
     engine::PreferenceStore::Current().Save();
     return status;
   }

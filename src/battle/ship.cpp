@@ -886,6 +886,9 @@ void Ship::ResetTankHead() {
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void Ship::OnEnable() {
+  // A pooled ship sails into its next level as a fresh one: it has not fired there yet (the
+  // screen offers the upgrades only before the first volley).
+  fireTurnCount = 0;
   if (ExploseMultiParts* parts = exploseMulties.Get()) parts->ResetIntact();
   if (m_TankHeadDetached.value) ResetTankHead();
   // A wreck put on the terrain layer becomes a target again.

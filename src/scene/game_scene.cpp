@@ -1,5 +1,6 @@
 #include "scene/game_scene.hpp"
 
+#include "autoplay/auto_play_controller.hpp"
 #include "battle/camera_controller.hpp"
 #include "battle/game_controller.hpp"
 #include "battle/sniper_controller.hpp"
@@ -42,6 +43,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* sniper =
       scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
+  // After the screen's controller: the bot presses what it has wired.
+  scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
 
   // Controllers that must outlive a reload of the first scene.

@@ -3,6 +3,8 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -15,8 +17,33 @@ struct WaitRealtime {
   float seconds;
 };  // real time, ignores the time scale
 struct NextFrame {};
-struct WaitUntil {
-  std::function<bool()> predicate;
+// GCC 12 destroys the temporaries of a co_await expression twice, so the awaitables own
+// nothing: WaitUntil only points at its predicate, and the routine copies the predicate while
+// the co_await runs. Pass a function, a lambda that owns nothing (captures by reference), or
+// a named callable; a temporary that owns something (a std::function, a lambda holding a Ref)
+// does not compile. The same holds for any temporary in a co_await: make it a local first.
+class WaitUntil {
+ public:
+  WaitUntil(bool (*function)()) : m_Function(function) {}
+  template <class F>
+    requires(!std::is_convertible_v<F &&, bool (*)()>)
+  WaitUntil(F&& predicate)
+      : m_Target(std::addressof(predicate)), m_Copy([](const void* target) {
+          return std::function<bool()>(*static_cast<const std::remove_reference_t<F>*>(target));
+        }) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a temporary predicate that owns something: make it a named local first");
+  }
+
+  std::function<bool()> Predicate() const {
+    if (m_Function) return m_Function;
+    return m_Copy ? m_Copy(m_Target) : std::function<bool()>();
+  }
+
+ private:
+  bool (*m_Function)() = nullptr;
+  const void* m_Target = nullptr;
+  std::function<bool()> (*m_Copy)(const void*) = nullptr;
 };
 
 // A coroutine that runs across frames on a behaviour, started with StartRoutine.

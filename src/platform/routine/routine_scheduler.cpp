@@ -33,7 +33,7 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
 
 std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
   wait = WaitKind::Until;
-  until = std::move(w.predicate);
+  until = w.Predicate();
   waitFrame = Time::frameCount();
   return {};
 }

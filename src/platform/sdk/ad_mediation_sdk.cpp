@@ -243,6 +243,7 @@ void AdMediationSdk::Show(AdFormat format, const std::string& adUnitId) {
     it->second.state = UnitState::Showing;
     const std::int64_t duration = SdkDispatcher::ToMicros(SecondsFor(m_Config, format));
     m_Shown = Shown{format, adUnitId, duration, duration};
+    ++(format == AdFormat::Rewarded ? m_RewardedDisplayed : m_InterstitialsDisplayed);
     Emit({AdEventType::Displayed, format, adUnitId});
     presenter = m_Presenter;
   }
@@ -266,6 +267,16 @@ void AdMediationSdk::Tick(float seconds) {
 void AdMediationSdk::SetPresenter(std::shared_ptr<AdPresenter> presenter) {
   std::lock_guard lock(m_Mutex);
   m_Presenter = presenter ? std::move(presenter) : std::make_shared<HeadlessAdPresenter>();
+}
+
+std::size_t AdMediationSdk::InterstitialsDisplayed() const {
+  std::lock_guard lock(m_Mutex);
+  return m_InterstitialsDisplayed;
+}
+
+std::size_t AdMediationSdk::RewardedAdsDisplayed() const {
+  std::lock_guard lock(m_Mutex);
+  return m_RewardedDisplayed;
 }
 
 bool AdMediationSdk::IsFullScreenAdShowing() const {

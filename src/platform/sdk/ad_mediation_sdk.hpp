@@ -130,6 +130,9 @@ class AdMediationSdk {
   // Null puts back the headless presenter.
   void SetPresenter(std::shared_ptr<AdPresenter> presenter);
   bool IsFullScreenAdShowing() const;
+  // Full-screen ads that reached the screen since the SDK was made.
+  std::size_t InterstitialsDisplayed() const;
+  std::size_t RewardedAdsDisplayed() const;
   std::optional<ShownAdInfo> ShownFullScreenAd() const;
   // The player closes the ad. After its countdown it counts as watched (a rewarded ad gives
   // its reward first); before, it is only hidden.
@@ -196,6 +199,8 @@ class AdMediationSdk {
   std::map<std::string, Banner> m_Banners;
   std::map<std::string, std::mt19937> m_Streams;
   std::optional<Shown> m_Shown;
+  std::size_t m_InterstitialsDisplayed = 0;
+  std::size_t m_RewardedDisplayed = 0;
   // Shared by every unit and banner, so a banner destroyed and made again never takes the
   // old one's late load result for its own.
   std::uint64_t m_LastGeneration = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,3 +144,22 @@ TEST_F(RoutineTest, StopEndsOneRoutineEvenFromInsideItself) {
 }
 
 }  // namespace
+
+// A predicate that owns something (here a shared count) is copied into the routine once and
+// released once, wherever it comes from: a named lambda, or a member routine's parameter.
+TEST_F(RoutineTest, WaitUntilReleasesWhatItsPredicateOwnsOnce) {
+  auto owned = std::make_shared<int>(0);
+  auto waiting = [](std::shared_ptr<int> count) -> Routine {
+    auto reached = [count] { return *count >= 2; };
+    co_await WaitUntil{reached};
+    *count += 100;
+  };
+  StartRoutine(host, waiting(owned));
+  engine.Tick(0.1f);
+  EXPECT_GT(owned.use_count(), 1);
+  *owned = 2;
+  engine.Tick(0.1f);
+  engine.Tick(0.1f);
+  EXPECT_EQ(*owned, 102);
+  EXPECT_EQ(owned.use_count(), 1);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "framework/base_controller.hpp"
+#include "framework/controllers.hpp"
+#include "framework/event_receivers.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/routine/routine.hpp"
+
+namespace Tarsk {
+
+class UIController;
+
+// The bot: while the run state's `isAutoPlay` is set it plays by itself through the same
+// controls a player presses, after waiting for them to be shown: it starts levels, buys the
+// cheaper upgrade while the gold lasts, fires the direct shot without aiming, and leaves the
+// game-over screen (sometimes through the tripling advertisement).
+class AutoPlayController : public BaseController, public IController, public IEventListener {
+  ENGINE_COMPONENT(AutoPlayController)
+
+ public:
+  engine::Ref<UIController> m_UIController;
+
+  bool IsActive() override { return BaseController::IsActive(); }
+  void LocateController() override { Controllers::Add<AutoPlayController>(this); }
+  void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
+
+  // Buys a ship card when the gold (or an advertisement) allows, else starts the level.
+  void TryBuyCard();
+
+  // Whether a draw r from 0 ... 99 falls below `percent` (the bot's chances).
+  static bool Chance(float percent);
+
+ private:
+  UIController* GetUIController();
+  engine::Routine IEOnCameraNewGame();
+  engine::Routine IETryUpgrade();
+  engine::Routine LeaveGameOverWhenShown();
+  // Waits until `condition` holds, then two more frames, then runs `action`.
+  engine::Routine DelayActionUntil(std::function<bool()> condition, std::function<void()> action);
+  void LeaveGameOver();
+  void PressNextOrRetry();
+  // Presses the cheaper of the attack and health upgrades when the gold covers it; false when
+  // there is nothing to buy or its button cannot be pressed now.
+  bool PressCheaperUpgrade();
+  bool CanPayCheaperUpgrade() const;
+};
+
+}  // namespace Tarsk

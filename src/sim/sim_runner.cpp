@@ -1,0 +1,133 @@
+#include "sim/sim_runner.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "data/data_controller.hpp"
+#include "data/game.hpp"
+#include "data/player_secret.hpp"
+#include "framework/base_controller.hpp"
+#include "framework/controllers.hpp"
+#include "framework/utils/random_utils.hpp"
+#include "platform/anim/physics_world.hpp"
+#include "platform/backend/headless_backend.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
+#include "platform/sdk/ad_mediation_sdk.hpp"
+#include "scene/game_scene.hpp"
+#include "services/services_controller.hpp"
+#include "sim/sim_observer.hpp"
+
+namespace skarrow::sim {
+
+namespace {
+
+int UpgradeLevels(const Tarsk::PlayerSecret& p) {
+  return p.upgradeAttack.level + p.upgradeHP.level + p.sideCannon.level + p.buyCard.level;
+}
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+}  // namespace
+
+SimRunner::SimRunner(scene::GameContent content, Options options)
+    : m_Content(std::move(content)), m_Options(std::move(options)) {}
+
+SimSummary SimRunner::Run() {
+  SimSummary summary;
+  summary.seed = m_Options.seed;
+  summary.levelsAsked = m_Options.levels;
+  engine::Random::InitState(m_Options.seed);
+  Tarsk::RandomUtils::rng.seed(m_Options.seed);
+
+  engine::HeadlessBackend backend;
+  engine::PhysicsWorld::Install(backend.engine());
+  SimObserver* observer = nullptr;
+  const scene::GameContent content = m_Content;
+  const std::uint32_t seed = m_Options.seed;
+  backend.scene().RegisterScene(scene::kGameSceneIndex, [content, seed, &observer](engine::Scene& built) {
+    scene::BuildGameScene(built, content);
+    for (engine::Transform* root : built.RootList()) {
+      engine::GameObject* object = root->gameObject();
+      if (object->name() != "EventController") continue;
+      observer = built.CreateGameObject("SimObserver", root)->AddComponent<SimObserver>();
+      break;
+    }
+    // The simulated ad network draws from the run's seed too.
+    if (auto* services = built.FindObjectOfType<Tarsk::ServicesController>(true)) {
+      engine::sdk::AdMediationConfig ads;
+      ads.seed = seed;
+      services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>(ads);
+    }
+  });
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  backend.scene().LoadSceneNow(scene::kGameSceneIndex);
+  Tarsk::Game* game = Tarsk::BaseController::Game();
+  Tarsk::PlayerSecret* player = Tarsk::BaseController::PlayerData();
+  auto* services = Tarsk::Controllers::Get<Tarsk::ServicesController>();
+  if (!game || !player || !observer) {
+    summary.stoppedBecause = "the game scene did not start";
+    return summary;
+  }
+  game->isAutoPlay = true;
+  summary.levelStart = summary.levelReached = player->levelGame;
+
+  const int upgradesAtStart = UpgradeLevels(*player);
+  double gold = player->gold.floatValue;
+  double lastLevelEndAt = 0.0;
+  int newGamesAtLastEnd = 0;
+  auto refresh = [&] {
+    summary.levelReached = player->levelGame;
+    summary.upgradesBought = UpgradeLevels(*player) - upgradesAtStart;
+    if (services && services->adMediationSdk) {
+      summary.interstitialsShown = static_cast<int>(services->adMediationSdk->InterstitialsDisplayed());
+      summary.rewardedAdsShown = static_cast<int>(services->adMediationSdk->RewardedAdsDisplayed());
+    }
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    summary.cpuSeconds = CpuSeconds() - cpuStart;
+    summary.gameSeconds = backend.virtualSeconds();
+  };
+
+  for (;;) {
+    backend.StepFrame();
+    // Gold only comes in at the collection and only goes out on upgrades, never in one frame.
+    const double now = player->gold.floatValue;
+    if (now > gold) summary.goldEarned += now - gold;
+    if (now < gold) summary.goldSpent += gold - now;
+    gold = now;
+
+    if (observer->gameOvers > summary.levelsPlayed) {
+      summary.levelsPlayed = observer->gameOvers;
+      summary.won = observer->won;
+      summary.lost = summary.levelsPlayed - summary.won;
+      lastLevelEndAt = backend.virtualSeconds();
+      newGamesAtLastEnd = observer->newGames;
+    }
+    // A level counts once its gold is in and the next one is set up: that is what is saved.
+    if (summary.levelsPlayed > 0 && observer->newGames > newGamesAtLastEnd) {
+      newGamesAtLastEnd = observer->newGames;
+      if (auto* data = Tarsk::Controllers::Get<Tarsk::DataController>()) data->SaveData();
+      refresh();
+      if (m_Options.onLevel) m_Options.onLevel(summary);
+      if (summary.levelsPlayed >= m_Options.levels) break;
+    }
+    if (m_Options.stop && m_Options.stop->load()) {
+      summary.stoppedBecause = "interrupted";
+      break;
+    }
+    if (backend.virtualSeconds() - lastLevelEndAt > m_Options.stuckGameSeconds) {
+      summary.stoppedBecause = "no level ended in " + std::to_string(static_cast<int>(m_Options.stuckGameSeconds)) +
+                               " s of game time at level " + std::to_string(player->levelGame);
+      break;
+    }
+  }
+  refresh();
+  backend.engine().Quit();  // the data controller saves the record
+  return summary;
+}
+
+}  // namespace skarrow::sim
