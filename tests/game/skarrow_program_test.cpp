@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -122,3 +123,60 @@ TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last line of the output that is a JSON object.
+nlohmann::json LastJsonLine(const std::string& output) {
+  nlohmann::json last;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(start, end - start);
+    if (!line.empty() && line.front() == '{') last = nlohmann::json::parse(line, nullptr, false);
+    start = end + 1;
+  }
+  return last;
+}
+
+}  // namespace
+
+TEST_F(SkarrowProgramTest, SimPlaysLevelsAndASecondRunGoesOnFromTheFirst) {
+  ProgramRun first = Skarrow("sim " + Common() + " --levels 3 --seed 7 --fresh --json");
+  ASSERT_EQ(first.status, 0) << first.output;
+  const nlohmann::json a = LastJsonLine(first.output);
+  ASSERT_TRUE(a.is_object()) << first.output;
+  for (const char* key : {"levels_played", "won", "lost", "level_start", "level_reached", "gold_earned", "gold_spent",
+                          "upgrades_bought", "ads_shown", "levels_per_second"})
+    EXPECT_TRUE(a.contains(key)) << key;
+  EXPECT_EQ(a["levels_played"], 3);
+  EXPECT_EQ(a["won"].get<int>() + a["lost"].get<int>(), 3);
+  EXPECT_EQ(a["level_start"], 1);
+  EXPECT_EQ(a["level_reached"].get<int>(), 1 + a["won"].get<int>()) << "a won level moves the player on";
+  EXPECT_GT(a["gold_earned"].get<double>(), 0.0);
+
+  ProgramRun second = Skarrow("sim " + Common() + " --levels 2 --seed 7 --json");
+  ASSERT_EQ(second.status, 0) << second.output;
+  const nlohmann::json b = LastJsonLine(second.output);
+  EXPECT_EQ(b["level_start"], a["level_reached"]) << "the record of the first run was kept";
+
+  ProgramRun fresh = Skarrow("sim " + Common() + " --levels 1 --fresh --json");
+  ASSERT_EQ(fresh.status, 0) << fresh.output;
+  EXPECT_EQ(LastJsonLine(fresh.output)["level_start"], 1);
+}
+
+TEST_F(SkarrowProgramTest, SimSummaryForPeople) {
+  ProgramRun run = Skarrow("sim " + Common() + " --levels 1 --fresh");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("skarrow sim: 1 of 1 levels played"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("upgrades bought"), std::string::npos) << run.output;
+}
+
+TEST_F(SkarrowProgramTest, SimRefusesBadArguments) {
+  for (const char* args : {"--levels 0", "--levels many", "--seed -3", "--frobnicate"}) {
+    ProgramRun run = Skarrow("sim " + Common() + " " + args);
+    EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
+    EXPECT_FALSE(run.output.empty()) << args;
+  }
+}
