@@ -52,7 +52,8 @@ GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<ScreenCont
   ResetStatics();
   engine::Random::InitState(options.seed);
   Tarsk::RandomUtils::rng.seed(options.seed);
-  engine::Application::set_environment(engine::Environment::Development);
+  engine::Application::set_environment(options.deviceServices ? engine::Environment::Device
+                                                              : engine::Environment::Development);
   engine::PreferenceStore::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
   Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 3), "harness key phrase", "harness data phrase");
 

@@ -41,6 +41,9 @@ class GameHarness {
     std::function<void(GameHarness&)> beforeStart;
     // Keeps the list of heard events (benchmarks turn it off: it allocates).
     bool record = true;
+    // The services as on a device (the simulated ad network shows its ads) instead of their
+    // development stand-ins.
+    bool deviceServices = false;
   };
 
   GameHarness();
