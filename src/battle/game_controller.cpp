@@ -49,6 +49,17 @@ void GameController::Track(LevelMilestone milestone) {
   if (auto& hook = Tracking()) hook(milestone);
 }
 
+GameController::StartScreenHook& GameController::StartScreen() {
+  static StartScreenHook hook;
+  return hook;
+}
+
+void GameController::ShowStartScreen(bool show) {
+  const Tarsk::Game* game = Game();
+  if (!game || !game->isHaveNewMainUI) return;
+  if (auto& hook = StartScreen()) hook(show);
+}
+
 // ---- start-up -----------------------------------------------------------------------------
 
 void GameController::BehaviourAwake() {
@@ -496,6 +507,7 @@ void GameController::ChangeAllyShip() {
   if (!fresh) return;
   fresh->CloneSkill(*old);
   fresh->SetBulletFire(old->bulletsPerTurn);
+  ShowStartScreen(false);
   const engine::Vector3 at = fresh->transform()->position();
   engine::Ref<Ship> f(fresh);
   fresh->Move(at - right * 200.0f, at, 1.5f, [f] {
@@ -505,6 +517,7 @@ void GameController::ChangeAllyShip() {
     f->SetDamage(player->CurrentShipAttack());
     f->SetCanFire(!game->isHaveShipCollection);
     if (GamePlayGroup* g = GamePlay()) g->SetEnemy(0, false);
+    ShowStartScreen(true);
     if (!game->isHaveShipCollection && !game->isHaveHybridCollection)
       EventController::RaiseEventDelay(0.2f, GP::START_NEW_TURN);
   });

@@ -27,6 +27,10 @@ class GameController : public BaseController,
   enum class LevelMilestone { PlayLevel, PlayLevelFirstTime, Win, Lost };
   using TrackingHook = std::function<void(LevelMilestone)>;
   static TrackingHook& Tracking();
+  // Shows (true) or hides the newer start screen around a ship change; the screen sits above
+  // the battle, so the scene installs it.
+  using StartScreenHook = std::function<void(bool show)>;
+  static StartScreenHook& StartScreen();
 
   bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<GameController>(this); }
@@ -48,6 +52,7 @@ class GameController : public BaseController,
   void ChangeAllyShip();
   void OnGameOver();
   static void Track(LevelMilestone milestone);
+  static void ShowStartScreen(bool show);
 };
 
 }  // namespace Tarsk

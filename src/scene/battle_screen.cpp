@@ -11,6 +11,8 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "scene/screen_elements.hpp"
+#include "scene/start_screen.hpp"
 #include "ui/game_over_group.hpp"
 #include "ui/game_over_header.hpp"
 #include "ui/ui_bottom_button.hpp"
@@ -24,61 +26,9 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
 
+using namespace screen_elements;
+
 namespace {
-
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kGold{1.0f, 0.84f, 0.25f, 1.0f};
-const Color kPanel{0.06f, 0.12f, 0.24f, 0.92f};
-
-// An element anchored at `anchor` (fractions of the parent), its centre `offset` from it.
-GameObject* Element(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset,
-                    Vector2 size) {
-  GameObject* go = scene.CreateGameObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = offset;
-  rt->sizeDelta = size;
-  return go;
-}
-
-GameObject* Stretch(engine::Scene& scene, const std::string& name, Transform* parent) {
-  GameObject* go = scene.CreateGameObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = {0.0f, 0.0f};
-  rt->anchorMax = {1.0f, 1.0f};
-  rt->sizeDelta = {0.0f, 0.0f};
-  return go;
-}
-
-engine::Text* Label(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset,
-                    Vector2 size, const std::string& text, float fontSize, const Color& color = kWhite) {
-  auto* t = Element(scene, name, parent, anchor, offset, size)->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  return t;
-}
-
-engine::Image* Picture(GameObject* go, const std::string& sprite, const Color& color, bool catchesTouches = true) {
-  auto* img = go->AddComponent<engine::Image>();
-  img->sprite = sprite;
-  img->color = color;
-  img->raycastTarget = catchesTouches;
-  return img;
-}
-
-// A pressable pill with a centred label.
-engine::Button* PillButton(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset,
-                           Vector2 size, const std::string& label, float fontSize, const Color& color,
-                           engine::Text** labelOut = nullptr) {
-  GameObject* go = Element(scene, name, parent, anchor, offset, size);
-  engine::Image* back = Picture(go, "button", color);
-  auto* button = go->AddComponent<engine::Button>();
-  button->targetGraphic = back;
-  engine::Text* text = Label(scene, "Label", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size, label, fontSize);
-  if (labelOut) *labelOut = text;
-  return button;
-}
 
 Tarsk::GameOverHeader* Header(engine::Scene& scene, Transform* panel, const std::string& title, const Color& color) {
   GameObject* go = Element(scene, "Header", panel, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 360.0f});
@@ -174,6 +124,7 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   scaler->referenceResolution = {1080.0f, 1920.0f};
   scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Shrink;
   auto* ui = root->AddComponent<Tarsk::UIGroup>();
+  ui->canvasScaler = scaler;
   Transform* r = root->transform();
 
   // Lowest: the touch catcher that the start and the aiming turn listen on.
@@ -199,6 +150,7 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   Picture(start, "pill", Color(0.0f, 0.0f, 0.0f, 0.35f), false);
   ui->btnStartPlay = start->AddComponent<engine::Button>();
   Label(scene, "Label", start->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 170.0f}, "TAP TO PLAY", 92.0f);
+  StartScreen::Build(scene, ui, r);
 
   // The aiming turn's hints.
   auto hint = [&](const std::string& name, const std::string& text) {
@@ -236,8 +188,14 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   bar->SetActive(false);
   ui->powerBar = powerBar;
 
-  // The bottom bar of upgrades, over the banner's place.
-  GameObject* bottom = Element(scene, "UIBottomButton", r, {0.5f, 0.0f}, {0.0f, 330.0f}, {1080.0f, 280.0f});
+  // The bottom bar of upgrades, in the space kept free above the banner (it rises with a
+  // taller banner).
+  GameObject* reserved = Element(scene, "BottomAds", r, {0.5f, 0.0f}, {0.0f, 50.0f}, {1080.0f, 420.0f});
+  auto* reservedRect = reserved->GetComponent<RectTransform>();
+  reservedRect->pivot = {0.5f, 0.0f};
+  ui->bottomAds = reservedRect;
+  GameObject* bottom =
+      Element(scene, "UIBottomButton", reserved->transform(), {0.5f, 0.0f}, {0.0f, 280.0f}, {1080.0f, 280.0f});
   auto* bottomBar = bottom->AddComponent<Tarsk::UIBottomButton>();
   const Color attack(0.85f, 0.3f, 0.25f, 0.95f), hp(0.25f, 0.65f, 0.3f, 0.95f), skill(0.2f, 0.45f, 0.85f, 0.95f);
   bottomBar->upgradeAttack = UpgradeCard(scene, bottom->transform(), "UpgradeAttack", -375.0f, "ATTACK", attack);

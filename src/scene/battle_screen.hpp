@@ -5,9 +5,10 @@
 
 namespace skarrow::scene {
 
-// The battle screen on a 1080x1920 reference canvas: level and gold, "TAP TO PLAY", the
-// aiming hints, the shot's praise, the HUD bars, both game-over designs and the coin burst,
-// with the event system and the full-screen touch catcher.
+// The battle screen on a 1080x1920 reference canvas: level and gold, "TAP TO PLAY" and the
+// start screens (see `StartScreen`), the aiming hints, the upgrade bar above the banner, the
+// shot's praise, the HUD bars, both game-over designs and the coin burst, with the event
+// system and the full-screen touch catcher.
 class BattleScreen {
  public:
   static Tarsk::UIGroup* Build(engine::Scene& scene, engine::Transform* sceneRoot);

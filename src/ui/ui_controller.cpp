@@ -1,6 +1,8 @@
 #include "ui/ui_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "battle/game_play_group.hpp"
 #include "battle/health_bar_ui_info.hpp"
@@ -9,7 +11,11 @@
 #include "data/player_secret.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
+#include "data/formula_controller.hpp"
+#include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/log/log.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/buy_up_damage.hpp"
 #include "services/tracking_event/buy_up_health.hpp"
@@ -79,6 +85,13 @@ template <class Event>
 void Push() {
   if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(Event{});
 }
+
+// `button`'s only handler becomes `action`.
+void Rewire(engine::Button* button, std::function<void()> action) {
+  if (!button) return;
+  button->RemoveAllListeners();
+  button->AddListener(std::move(action));
+}
 }  // namespace
 
 void UIController::WireUpgradeButtons() {
@@ -87,10 +100,7 @@ void UIController::WireUpgradeButtons() {
   if (!bar) return;
   engine::Ref<UIController> self(this);
   auto wire = [](const engine::Ref<UpgradeButton>& b, std::function<void()> action) {
-    engine::Button* button = b ? b->button.Get() : nullptr;
-    if (!button) return;
-    button->RemoveAllListeners();
-    button->AddListener(std::move(action));
+    Rewire(b ? b->button.Get() : nullptr, std::move(action));
   };
   wire(bar->upgradeAttack, [self] {
     const PlayerSecret* player = PlayerData();
@@ -203,9 +213,7 @@ void UIController::ShowAllyChangeShip() {
   UIGroup* ui = UI();
   GamePlayGroup* group = GamePlay();
   if (!ui || !group) return;
-  ui->HidePlay();
-  ui->HidePowerBar();
-  ui->SetActiveScreenInput(false);
+  ui->ShowChangeShip();
   if (Ship* ally = group->ally.Get()) ally->SetCanFire(false);
   if (CameraData* cam = group->mainCamera.Get())
     cam->MoveToInitTransform(1.5f, [] { EventController::RaiseEvent(GP::ALLY_NEW_SHIP); });
@@ -218,9 +226,7 @@ void UIController::OnHealClick() {
   Ship* ally = group ? group->ally.Get() : nullptr;
   if (!ui || !ally) return;
   ally->skillFullHeal->Activate();  // marks it active and uses one, with its callback
-  ui->HidePlay();
-  ui->HidePowerBar();
-  ui->SetActiveScreenInput(false);
+  ui->ShowChangeShip();
   if (UIBottomButton* bar = ui->uiBottomButton.Get())
     if (UpgradeButton* h = bar->healSkill.Get()) h->SetActive(false);
   engine::ParticleEffect* fx = group->psRecovery.Get();
@@ -274,12 +280,17 @@ void UIController::BehaviourStart() {
       if (uiRef) uiRef->SetSplitGold(from, to, count, step);
     };
   }
+  WireStartScreen();
+  SetBtnsArenaEvent();
   ShowTapPlayNew();
+  // No banner service answers in development: fit the layout to the stand-in's banner now.
+  if (engine::Application::isDevelopment()) UpdateWhiteBannerSize();
 }
 
 void UIController::OnEventRaise(std::string_view gameEvent, const EventParam& param) {
   UIGroup* ui = UI();
   if (!ui) return;
+  if (OnStartAndArenaEvent(gameEvent)) return;
   if (gameEvent == GP::NEW_GAME) {
     OnNewGame();
   } else if (gameEvent == GP::CAMERA_NEW_GAME) {
@@ -327,19 +338,32 @@ void UIController::ShowTapPlayNew() {
   if (!ui || !game) return;
   game->ResetUpgradebyAds();
   ui->ShowStart();
-  ui->SetActiveScreenInput(true);
+  if (game->isHaveNewMainUI) return;  // the new start screen's own fight button starts the level
   engine::Ref<UIController> self(this);
-  ui->SetOnTapScreenInput([self] {
+  auto play = [self] {
     if (self) self->OnPlayClick();
-  });
+  };
+  if (game->isUseBtnFight) {
+    Rewire(ui->btnFight.Get(), play);
+    return;
+  }
+  ui->SetActiveScreenInput(true);
+  ui->SetOnTapScreenInput(play);
 }
 
 void UIController::OnPlayClick() {
   OnTapPlay();
-  if (UIGroup* ui = UI()) {
-    ui->SetOnTapScreenInput({});
-    ui->HideStart();
+  UIGroup* ui = UI();
+  const Tarsk::Game* game = Game();
+  if (!ui || !game) return;
+  if (game->isShowUpgradeBeforeTapToPlay) {
+    const GamePlayGroup* group = GamePlay();
+    const Ship* ally = group ? group->ally.Get() : nullptr;
+    ui->ShowPlay(false, false, false, true, ally && ally->fireTurnCount == 0);
   }
+  ui->SetOnTapScreenInput({});
+  ui->HideStart();
+  if (IArenaGroup* arena = ui->GetArenaGroup()) arena->SetActiveGroup(false);
 }
 
 void UIController::OnTapPlay() {
@@ -424,6 +448,163 @@ float UIController::GetPercentageHP(bool isWin) const {
   for (const auto& e : group->listEnemy)
     if (const Ship* s = e.Get(); s && s->hitPoint) left += s->hitPoint->hp;
   return game->enemyTotalMaxHp > 0 ? static_cast<float>(left) / static_cast<float>(game->enemyTotalMaxHp) : 0.0f;
+}
+
+// ---- the start screen's frame ---------------------------------------------------------------
+
+void UIController::WireStartScreen() {
+  UIGroup* ui = UI();
+  GroupInitLevelNew* start = ui ? ui->GetGroupInitLevelNew() : nullptr;
+  engine::Button* fight = start ? start->buttonFight.Get() : nullptr;
+  if (!fight) return;
+  engine::Ref<UIController> self(this);
+  Rewire(fight, [self] {
+    if (self) self->OnPlayClick();
+  });
+}
+
+bool UIController::OnStartAndArenaEvent(std::string_view gameEvent) {
+  if (gameEvent == GP::CHEAT_RESET_LEVEL) {
+    CheatResetLevel();
+  } else if (gameEvent == GP::NEW_GAME_AFTER_ARENA) {
+    OnWinArena();
+  } else if (gameEvent == GP::ON_COUNTDOWN_ARENA_DONE) {
+    OnArenaCountdownDone();
+  } else if (gameEvent == EventList::Service::INIT_AD_DONE) {
+    UpdateWhiteBannerSize();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void UIController::UpdateWhiteBannerSize() {
+  engine::Log::Warning("UpdateWhiteBannerSize");
+  UIGroup* ui = UI();
+  auto* services = Controllers::Get<ServicesController>();
+  const auto ads = services ? services->Ads() : nullptr;
+  if (!ui || !ads) return;
+  // The window has no cut-outs: the safe area reaches the bottom edge.
+  constexpr float kSafeAreaBottom = 0.0f;
+  const float bannerHeight = kSafeAreaBottom + ads->GetBannerHeight();
+  engine::Log::Infof("bannerHeight: {}", bannerHeight);
+  const int screenHeight = engine::Screen::height();
+  engine::Log::Infof("screen height: {}", screenHeight);
+  const engine::CanvasScaler* scaler = ui->canvasScaler.Get();
+  const float refHeight = scaler ? scaler->referenceResolution.y : static_cast<float>(screenHeight);
+  engine::Log::Infof("canvasScaler ref height: {}", refHeight);
+  const float scaled = bannerHeight * (refHeight / static_cast<float>(screenHeight));
+  engine::Log::Infof("scaleBannerHeight: {}", scaled);
+  if (engine::RectTransform* reserved = ui->bottomAds.Get()) reserved->SetAnchoredY(std::clamp(scaled - 50.0f, 50.0f, 150.0f));
+  if (GroupInitLevelNew* start = ui->GetGroupInitLevelNew()) start->SetBannerAdsSize(scaled);
+}
+
+void UIController::CheatResetLevel() {
+  if (UIGroup* ui = UI()) ui->HideGameOver();
+  EventController::RaiseEvent(GP::NEW_GAME);
+}
+
+// ---- the arena ------------------------------------------------------------------------------
+
+void UIController::SetBtnsArenaEvent() {
+  UIGroup* ui = UI();
+  IArenaGroup* arena = ui ? ui->GetArenaGroup() : nullptr;
+  if (!arena) return;
+  engine::Ref<UIController> self(this);
+  auto arenaOf = [] {
+    UIGroup* u = UI();
+    return u ? u->GetArenaGroup() : nullptr;
+  };
+  const IArenaGroup::Buttons buttons = arena->GetButtons();
+  Rewire(buttons.arena, [arenaOf] {
+    if (IArenaGroup* a = arenaOf()) a->ShowPopup(true);
+  });
+  Rewire(buttons.arenaBack, [self, arenaOf] {
+    if (!self) return;
+    self->SetActiveArena(false);
+    if (IArenaGroup* a = arenaOf()) a->HideHome();
+    if (Tarsk::Game* game = Game()) game->arenaShipId = -1;
+    EventController::RaiseEvent(GP::NEW_GAME);
+  });
+  Rewire(buttons.popupClose, [arenaOf] {
+    if (IArenaGroup* a = arenaOf()) a->HidePopup();
+  });
+  for (const auto& [id, battle] : buttons.battles) {
+    Rewire(battle, [self, arenaOf, id = id] {
+      Tarsk::Game* game = Game();
+      PlayerSecret* player = PlayerData();
+      if (!self || !game || !player || !player->arenaData) return;
+      const auto& ships = player->arenaData->ships;
+      if (id < 0 || id >= static_cast<int>(ships.size())) return;
+      game->arenaShipId = id;
+      if (IArenaGroup* a = arenaOf()) a->ShowHome(ships[static_cast<size_t>(id)]);
+      EventController::RaiseEvent(GP::NEW_GAME);
+      self->SetActiveArena(true);
+    });
+  }
+  arena->BindNameInput();
+  Rewire(buttons.refresh, [arenaOf] {
+    auto* services = Controllers::Get<ServicesController>();
+    if (!services) return;
+    services->ShowRewardAds(
+        [arenaOf] {
+          if (PlayerSecret* player = PlayerData()) player->ResetShipArena();
+          if (IArenaGroup* a = arenaOf()) a->ShowPopup(true);
+        },
+        {}, true);
+  });
+  Rewire(buttons.gift, [self] {
+    if (self) self->StartRoutine(self->OnArenaGiftClick());
+  });
+}
+
+void UIController::SetActiveArena(bool inArena) {
+  UIGroup* ui = UI();
+  if (!ui) return;
+  if (ui->textLevel) ui->textLevel->gameObject()->SetActive(!inArena);
+  if (IArenaGroup* arena = ui->GetArenaGroup()) {
+    arena->HidePopup();
+    arena->SetInArena(inArena);
+  }
+}
+
+void UIController::OnWinArena() {
+  SetActiveArena(false);
+  UIGroup* ui = UI();
+  IArenaGroup* arena = ui ? ui->GetArenaGroup() : nullptr;
+  if (arena) arena->HideHome();
+  if (Tarsk::Game* game = Game()) game->arenaShipId = -1;
+  if (arena) arena->ShowPopup(true);
+  EventController::RaiseEvent(GP::NEW_GAME);
+}
+
+void UIController::OnArenaCountdownDone() {
+  if (PlayerSecret* player = PlayerData()) player->ResetArena();
+  UIGroup* ui = UI();
+  if (IArenaGroup* arena = ui ? ui->GetArenaGroup() : nullptr) arena->ShowPopup(false);
+}
+
+namespace {
+bool CanOpenArenaGift() {
+  const PlayerSecret* player = BaseController::PlayerData();
+  return player && player->arenaData && player->arenaData->CanOpen();
+}
+}  // namespace
+
+engine::Routine UIController::OnArenaGiftClick() {
+  if (!CanOpenArenaGift()) co_return;
+  if (UIGroup* ui = UI())
+    if (IArenaGroup* arena = ui->GetArenaGroup()) arena->PlayGiftOpen();
+  co_await engine::WaitSeconds{0.5f};
+  // A second press while the gift opened has already been paid.
+  if (!CanOpenArenaGift()) co_return;
+  PlayerSecret* player = PlayerData();
+  const auto price = static_cast<std::int32_t>(
+      FormulaController::CardCollectionPrice(static_cast<std::int64_t>(player->numberCardShipBuy) + 1));
+  player->arenaData->ResetWinCount();
+  GoldCollect(false, 5.0f * static_cast<float>(price), false);
+  if (UIGroup* ui = UI())
+    if (IArenaGroup* arena = ui->GetArenaGroup()) arena->ShowPopup(false);
 }
 
 }  // namespace Tarsk

@@ -6,12 +6,13 @@
 #include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_receivers.hpp"
+#include "platform/routine/routine.hpp"
 
 namespace Tarsk {
 
 // Connects the battle screen to the game: the start, the aiming turn with the upgrade bar,
-// the game-over screen and collecting the level's gold. (The card upgrades, the popups and the
-// arena come with their own screens.)
+// the game-over screen, collecting the level's gold, the layout over the bottom banner and
+// the arena's buttons. (The card upgrades and the popups come with their own screens.)
 class UIController : public BaseController,
                      public IController,
                      public IEventAwake,
@@ -39,10 +40,24 @@ class UIController : public BaseController,
   void ShowAllyChangeShip();
   void OnHealClick();
 
+  // The start and the screen's frame.
+  void UpdateWhiteBannerSize();
+  void CheatResetLevel();
+
+  // The arena; its views are optional (see `IArenaGroup`).
+  void SetBtnsArenaEvent();
+  void SetActiveArena(bool inArena);
+  void OnWinArena();
+  void OnArenaCountdownDone();
+  engine::Routine OnArenaGiftClick();
+
  private:
   void OnReadyAllyAim();
   void WireGameOverButtons(class GameOverGroup* group);
   void WireUpgradeButtons();
+  void WireStartScreen();
+  // The start screen's, the banner's and the arena's events; true when `gameEvent` was one.
+  bool OnStartAndArenaEvent(std::string_view gameEvent);
   // A rewarded advertisement, then `onReward`; the cool-down restarts unless only the x3 offer restarts it.
   static void WithRewardAd(std::function<void()> onReward);
 };

@@ -6,9 +6,12 @@
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "framework/base_controller.hpp"
+#include "framework/event_controller.hpp"
+#include "framework/event_list.hpp"
 #include "framework/utils/string_helper.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/tween/tweens.hpp"
+#include "ui/button_pulse.hpp"
 
 namespace Tarsk {
 
@@ -32,6 +35,10 @@ GameOverGroup* UIGroup::GetGameOverGroup() const {
   const Tarsk::Game* game = BaseController::Game();
   return (game && game->isUseNewGameOverUI) ? newGameOverGroup.Get() : gameOverGroup.Get();
 }
+
+GroupInitLevelNew* UIGroup::GetGroupInitLevelNew() { return SingleGetChild<GroupInitLevelNew>(true); }
+
+IArenaGroup* UIGroup::GetArenaGroup() const { return dynamic_cast<IArenaGroup*>(arenaGroup.Get()); }
 
 void UIGroup::InitNewLevel() {
   if (PowerBar* bar = powerBar.Get()) bar->InitNewLevel();
@@ -77,11 +84,39 @@ void UIGroup::SetSplitGold(int goldFrom, int goldTo, int splitCount, int i) {
 
 void UIGroup::ShowStart() {
   const Tarsk::Game* game = BaseController::Game();
-  const bool plain = !game || (!game->isUseBtnFight && !game->isHaveNewMainUI);
-  Show(btnStartPlay, plain);
+  if (!game) return;
+  Show(btnStartPlay, !game->isUseBtnFight && !game->isHaveNewMainUI);
+  Show(btnFight, game->isUseBtnFight);
+  if (IArenaGroup* arena = GetArenaGroup()) arena->SetActiveGroup(game->isHaveArena);
+  CheckShowHealthBar();
+  ShowBtnFightEffect(1.2f, 0.5f);
+  if (game->isHaveNewMainUI) EventController::RaiseEvent(EventList::GamePlay::SHOW_GROUP_INIT_NEW);
+  if (game->isShowUpgradeBeforeTapToPlay) ShowPlay(true, false, false, false, false);
 }
 
-void UIGroup::HideStart() { Show(btnStartPlay, false); }
+void UIGroup::HideStart() {
+  Show(btnStartPlay, false);
+  Show(btnFight, false);
+  if (GroupInitLevelNew* group = GetGroupInitLevelNew()) group->gameObject()->SetActive(false);
+}
+
+void UIGroup::CheckShowHealthBar() {
+  const Tarsk::Game* game = BaseController::Game();
+  const HealthBarUI* bars = healthBarUI.Get();
+  if (!game || !game->isHaveHpBarUI || !bars) return;
+  const auto* barRect = bars->gameObject()->GetComponent<engine::RectTransform>();
+  if (!barRect || barRect->localPosition().y >= kHealthBarTopHeight) return;
+  // The bars take the top of the screen; the level and the reward line make room above them.
+  for (engine::GameObject* go : {bars->gameObject(), textGoldCollect ? textGoldCollect->gameObject() : nullptr,
+                                 textLevel ? textLevel->gameObject() : nullptr})
+    if (auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr)
+      rect->SetAnchoredY(rect->anchoredPosition.y + kHealthBarStep);
+}
+
+void UIGroup::ShowBtnFightEffect(float scale, float duration) {
+  engine::Button* fight = btnFight.Get();
+  if (fight && fight->gameObject()->activeInHierarchy()) RestartButtonPulse(fight->transform(), scale, duration);
+}
 
 void UIGroup::ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton, bool showTapToShoot,
                        bool showBack) {
@@ -138,6 +173,17 @@ void UIGroup::HidePowerBar() {
   if (PowerBar* bar = powerBar.Get()) bar->gameObject()->SetActive(false);
 }
 
+void UIGroup::ShowChangeShip() {
+  Show(tapToShoot, false);
+  Show(btnReplay, false);
+  Show(btnBack, false);
+  Show(uiBottomButton, false);
+  Show(buttonArrowLeftNavigate, false);
+  Show(buttonArrowRightNavigate, false);
+  HidePowerBar();
+  SetActiveScreenInput(false);
+}
+
 void UIGroup::SetOnTapScreenInput(std::function<void()> callback) {
   engine::EventTrigger* input = screenInput.Get();
   if (!input) return;
@@ -183,8 +229,10 @@ void UIGroup::HideGameOver() {
 
 void UIGroup::OnCloned(const engine::CloneMap& map) {
   loading = map.Remap(loading);
+  canvasScaler = map.Remap(canvasScaler);
   screenInput = map.Remap(screenInput);
   btnStartPlay = map.Remap(btnStartPlay);
+  btnFight = map.Remap(btnFight);
   btnReplay = map.Remap(btnReplay);
   btnBack = map.Remap(btnBack);
   buttonArrowLeftNavigate = map.Remap(buttonArrowLeftNavigate);
@@ -199,10 +247,12 @@ void UIGroup::OnCloned(const engine::CloneMap& map) {
   textDragToAim = map.Remap(textDragToAim);
   healthBarUI = map.Remap(healthBarUI);
   powerBar = map.Remap(powerBar);
+  bottomAds = map.Remap(bottomAds);
   uiBottomButton = map.Remap(uiBottomButton);
   effectCoinClaim = map.Remap(effectCoinClaim);
   gameOverGroup = map.Remap(gameOverGroup);
   newGameOverGroup = map.Remap(newGameOverGroup);
+  arenaGroup = map.Remap(arenaGroup);
 }
 
 }  // namespace Tarsk

@@ -11,9 +11,13 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/event_trigger.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "ui/game_over_group.hpp"
+#include "ui/group_init_level_new.hpp"
+#include "ui/i_arena_group.hpp"
 #include "ui/ui_bottom_button.hpp"
 
 namespace Tarsk {
@@ -24,9 +28,14 @@ class UIGroup : public BaseBehaviour, public IGroup {
   ENGINE_COMPONENT(UIGroup)
 
  public:
+  static constexpr float kHealthBarTopHeight = 590.0f;
+  static constexpr float kHealthBarStep = 70.0f;
+
   engine::Ref<engine::GameObject> loading;
+  engine::Ref<engine::CanvasScaler> canvasScaler;
   engine::Ref<engine::EventTrigger> screenInput;
   engine::Ref<engine::Button> btnStartPlay;
+  engine::Ref<engine::Button> btnFight;
   engine::Ref<engine::Button> btnReplay;
   engine::Ref<engine::Button> btnBack;
   engine::Ref<engine::Button> buttonArrowLeftNavigate;
@@ -41,16 +50,22 @@ class UIGroup : public BaseBehaviour, public IGroup {
   engine::Ref<engine::Text> textDragToAim;
   engine::Ref<HealthBarUI> healthBarUI;
   engine::Ref<PowerBar> powerBar;
+  engine::Ref<engine::RectTransform> bottomAds;
   engine::Ref<UIBottomButton> uiBottomButton;
   engine::Ref<EffectCoinClaim> effectCoinClaim;
   engine::Ref<GameOverGroup> gameOverGroup;
   engine::Ref<GameOverGroup> newGameOverGroup;
+  // The arena's views, an `IArenaGroup`; optional.
+  engine::Ref<engine::Behaviour> arenaGroup;
 
   UIGroup() = default;
   UIGroup(const UIGroup& o) = default;
 
   void LocateGroup() override { Pool::Set<UIGroup>(this); }
   GameOverGroup* GetGameOverGroup() const;
+  // The newer start screen somewhere below the root (inactive too), looked up once.
+  GroupInitLevelNew* GetGroupInitLevelNew();
+  IArenaGroup* GetArenaGroup() const;
 
   void InitNewLevel();
   void SetLevel(int level);
@@ -59,10 +74,13 @@ class UIGroup : public BaseBehaviour, public IGroup {
   void SetSplitGold(int goldFrom, int goldTo, int splitCount, int i);
   void ShowStart();
   void HideStart();
+  void CheckShowHealthBar();
+  void ShowBtnFightEffect(float scale, float duration);
   void ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton, bool showTapToShoot, bool showBack);
   void UpdatePriceUpgrade();
   void HidePlay();
   void HidePowerBar();
+  void ShowChangeShip();
   void SetOnTapScreenInput(std::function<void()> callback);
   void SetActiveScreenInput(bool active);
   void SetActiveLoading(bool active);

@@ -24,6 +24,10 @@ SpriteShapes::Shape SpriteShapes::Of(std::string_view name) {
   if (n == "reticle") return Reticle;
   if (n == "marker") return Marker;
   if (n == "coin") return Coin;
+  if (n == "ads") return Play;
+  if (n == "cards") return Cards;
+  if (n == "grid") return Grid;
+  if (n == "lock") return Lock;
   return Quad;
 }
 
@@ -55,6 +59,29 @@ void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float
       list->AddCircleFilled(c, r * 0.82f, color, segments);
       list->AddCircle(c, r * 0.55f, Scale(color, 0.8f), segments, std::max(r * 0.08f, 1.0f));
       list->AddCircleFilled(ImVec2(c.x - r * 0.32f, c.y - r * 0.32f), r * 0.18f, Scale(color, 1.35f), 12);
+      break;
+    case Play:  // an advertisement: a play sign in a ring
+      list->AddCircle(c, r * 0.9f, color, segments, std::max(r * 0.12f, 1.0f));
+      list->AddTriangleFilled(ImVec2(c.x - r * 0.3f, c.y - r * 0.42f), ImVec2(c.x - r * 0.3f, c.y + r * 0.42f),
+                              ImVec2(c.x + r * 0.45f, c.y), color);
+      break;
+    case Cards:  // two cards fanned out
+      list->AddRectFilled(ImVec2(c.x - r * 0.75f, c.y - r * 0.65f), ImVec2(c.x + r * 0.15f, c.y + r * 0.75f),
+                          Scale(color, 0.7f), r * 0.12f);
+      list->AddRectFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.85f), ImVec2(c.x + r * 0.65f, c.y + r * 0.55f), color,
+                          r * 0.12f);
+      break;
+    case Grid:  // a collection: four tiles
+      for (int i = 0; i < 4; ++i) {
+        const float gx = c.x + (i % 2 == 0 ? -r * 0.85f : r * 0.1f);
+        const float gy = c.y + (i < 2 ? -r * 0.85f : r * 0.1f);
+        list->AddRectFilled(ImVec2(gx, gy), ImVec2(gx + r * 0.75f, gy + r * 0.75f), color, r * 0.1f);
+      }
+      break;
+    case Lock:  // cannot be pressed: a padlock
+      list->AddRectFilled(ImVec2(c.x - r * 0.6f, c.y - r * 0.1f), ImVec2(c.x + r * 0.6f, c.y + r * 0.8f), color, r * 0.12f);
+      list->PathArcTo(ImVec2(c.x, c.y - r * 0.1f), r * 0.38f, 3.14159265f, 6.28318531f, 16);
+      list->PathStroke(color, 0, std::max(r * 0.16f, 1.5f));
       break;
   }
 }

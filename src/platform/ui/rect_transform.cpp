@@ -39,10 +39,8 @@ Placement RectTransform::ComputePlacement() const {
   const GameObject& go = *gameObject();
   if (Canvas* c = AsRootCanvas(go)) return c->RootPlacement();
   const Placement parent = ParentPlacement(go);
-  const Vector2 parentSize = parent.rect.size();
-  const Vector2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;
-  const Vector2 anchorRef = parent.rect.min() + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
-  const Vector2 pivotInParent = anchorRef + anchoredPosition;
+  const Vector2 size = parent.rect.size() * (anchorMax - anchorMin) + sizeDelta;
+  const Vector2 pivotInParent = PivotIn(parent.rect);
   const Vector3 localScale = go.transform()->localScale();
 
   Placement p;
@@ -57,6 +55,16 @@ Placement RectTransform::PlacementOf(const GameObject& go) {
   if (Canvas* c = AsRootCanvas(go)) return c->RootPlacement();
   // A plain holder takes its parent's layout as it is.
   return ParentPlacement(go);
+}
+
+Vector2 RectTransform::PivotIn(const Rect& parent) const {
+  const Vector2 parentSize = parent.size();
+  return parent.min() + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot) + anchoredPosition;
+}
+
+Vector2 RectTransform::localPosition() const {
+  if (AsRootCanvas(*gameObject())) return {0.0f, 0.0f};
+  return PivotIn(ParentPlacement(*gameObject()).rect);
 }
 
 Rect RectTransform::rect() const { return ComputePlacement().rect; }

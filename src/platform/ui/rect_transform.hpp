@@ -39,6 +39,8 @@ class RectTransform : public Component {
 
   // The element's rectangle in its own units, relative to its pivot.
   Rect rect() const;
+  // Where its pivot sits in the parent's units, measured from the parent's pivot.
+  Vector2 localPosition() const;
   // Bottom-left, top-left, top-right, bottom-right, in screen pixels (origin bottom-left).
   std::array<Vector2, 4> GetWorldCorners() const;
   Rect screenRect() const;
@@ -60,6 +62,9 @@ class RectTransform : public Component {
   Placement ComputePlacement() const;
   // The same for any object: its own RectTransform, or the one it passes through to.
   static Placement PlacementOf(const GameObject& go);
+
+ private:
+  Vector2 PivotIn(const Rect& parent) const;
 };
 
 }  // namespace engine
