@@ -12,6 +12,8 @@
 #include "platform/sdk/ad_mediation_sdk.hpp"
 #include "services/services_controller.hpp"
 #include "ui/game_over_group.hpp"
+#include "ui/group_init_bottom_button.hpp"
+#include "ui/group_init_level_new.hpp"
 #include "ui/ui_bottom_button.hpp"
 #include "ui/ui_controller.hpp"
 #include "ui/ui_group.hpp"
@@ -34,10 +36,25 @@ bool FullScreenAdShowing() {
   return services && services->adMediationSdk && services->adMediationSdk->IsFullScreenAdShowing();
 }
 
-// The start of a level can be tapped: the touch catcher waits for the tap.
+bool Pressable(const engine::Button* b) { return Shown(b) && b->interactable(); }
+
+// The start of a level is offered: the touch catcher waits for the tap, or (with the fight
+// button or the newer start screen, where the screen takes no tap) a fight button is up.
 bool StartOffered() {
-  const UIGroup* ui = BaseController::UI();
-  return ui && ui->IsScreenInputEnabled();
+  UIGroup* ui = BaseController::UI();
+  if (!ui) return false;
+  if (ui->IsScreenInputEnabled() || Pressable(ui->btnFight.Get())) return true;
+  const GroupInitLevelNew* start = ui->GetGroupInitLevelNew();
+  return start && Pressable(start->buttonFight.Get());
+}
+
+// The start screen offers a card for a rewarded advertisement.
+bool BuyCardByAdOffered() {
+  UIGroup* ui = BaseController::UI();
+  const GroupInitLevelNew* start = ui ? ui->GetGroupInitLevelNew() : nullptr;
+  const GroupInitBottomButton* buy = start ? start->buttonBuyCard.Get() : nullptr;
+  const engine::GameObject* icon = buy ? buy->iconButtonWatchAds.Get() : nullptr;
+  return icon && icon->activeInHierarchy();
 }
 
 }  // namespace
@@ -97,11 +114,9 @@ void AutoPlayController::TryBuyCard() {
   const Tarsk::Game* game = Game();
   if (!player || !game) return;
   const auto price = static_cast<float>(FormulaController::CardCollectionPrice(player->numberCardShipBuy + 1));
-  // The start screen's watch-ad offer for a card comes with the ship collection's screen.
-  const bool watchAdOffered = false;
-  const bool buy = player->gold.IsEnoughFor(price) || (watchAdOffered && Chance(game->botBuyAds));
-  if (buy)
-    engine::Log::Warning("AutoPlay: no ship collection to buy a card from; starting the level instead");
+  const bool buy = player->gold.IsEnoughFor(price) || (BuyCardByAdOffered() && Chance(game->botBuyAds));
+  // Buying goes through the ship collection's controller, which this build does not have yet.
+  if (buy) engine::Log::Warning("AutoPlay: no ship collection to buy a card from; starting the level");
   engine::Ref<AutoPlayController> self(this);
   StartRoutine([](engine::Ref<AutoPlayController> bot) -> engine::Routine {
     co_await engine::WaitUntil{StartOffered};

@@ -54,6 +54,13 @@ TEST(AutoPlay, PlaysWholeLevelsByItselfThroughTheScreen) {
   ASSERT_TRUE(h.StepUntilEvent(GP::NEW_GAME, 60.0f, 3));
 }
 
+TEST(AutoPlay, StartsTheLevelWhereverTheScreenOffersIt) {
+  // With the fight button the screen takes no tap: the bot waits for the button instead.
+  GameHarness h(BotAt(1, [](Tarsk::Game& g) { g.isUseBtnFight = true; }));
+  ASSERT_TRUE(h.StepUntilEvent(GP::START_NEW_TURN, 30.0f));
+  EXPECT_TRUE(h.StepUntilEvent(GP::ALLY_SHIP_SHOOT, 30.0f));
+}
+
 TEST(AutoPlay, DoesNothingWhileSwitchedOff) {
   GameHarness h(BotAt(1, [](Tarsk::Game& g) { g.isAutoPlay = false; }));
   h.StepSeconds(60.0f);
