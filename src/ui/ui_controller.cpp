@@ -20,6 +20,7 @@
 #include "services/tracking_event/buy_up_damage.hpp"
 #include "services/tracking_event/buy_up_health.hpp"
 #include "services/tracking_event/show_reward_ad_buy_side_cannon.hpp"
+#include "services/tracking_event/show_reward_ad_buy_upgrade.hpp"
 #include "services/tracking_event/show_reward_ad_heal_health.hpp"
 #include "services/tracking_event/show_reward_ad_up_damage.hpp"
 #include "services/tracking_event/show_reward_ad_up_double_shot.hpp"
@@ -158,6 +159,38 @@ void UIController::WireUpgradeButtons() {
       if (self) self->OnHealClick();
     });
   });
+  wire(bar->upgradeRandom, [self] {
+    if (self) self->OnBuyCard(true);
+  });
+  wire(bar->upgradeRandomWithAds, [self] {
+    WithRewardAd([self] {
+      Push<TrackingEvent::ShowRewardAdBuyUpgrade>();
+      if (self) self->OnBuyCard(false);
+    });
+  });
+}
+
+void UIController::OnBuyCard(bool isUpgradeByGold) {
+  UIGroup* ui = UI();
+  PlayerSecret* player = PlayerData();
+  Tarsk::Game* game = Game();
+  if (!ui || !player || !game) return;
+  if (isUpgradeByGold)
+    player->gold.SetAdd(-static_cast<float>(player->buyCard.price));
+  else
+    game->isCanBuyUpgradeByAds = false;
+  player->buyCard.UpgradeOne();
+  ui->UpdatePriceUpgrade();
+  // The upgrade cards to choose from come with their popup.
+  EventController::RaiseEvent(GP::UPDATE_GOLD);
+}
+
+void UIController::UpgradeDataChooseOne(UpgradeType upgradeType, int levelCount) {
+  PlayerSecret* player = PlayerData();
+  if (!player) return;
+  UpgradeItem& item = upgradeType == UpgradeType::Attack ? player->upgradeAttack : player->upgradeHP;
+  for (int i = 0; i < levelCount; ++i) item.UpgradeOne();
+  OnUpgradeShip(upgradeType);
 }
 
 void UIController::OnUpgradeAttack(bool isUpgradeByGold) {

@@ -36,6 +36,10 @@ class UIController : public BaseController,
   float GetPercentageHP(bool isWin) const;
   void OnUpgradeAttack(bool isUpgradeByGold);
   void OnUpgradeHP(bool isUpgradeByGold);
+  // A random upgrade card bought with gold or by advertisement.
+  void OnBuyCard(bool isUpgradeByGold);
+  // The chosen upgrade card: `levelCount` levels of attack or health, for no gold.
+  void UpgradeDataChooseOne(UpgradeType upgradeType, int levelCount);
   void OnUpgradeShip(UpgradeType upgradeType);
   void ShowAllyChangeShip();
   void OnHealClick();
