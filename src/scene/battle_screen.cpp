@@ -11,6 +11,8 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "scene/popup_screen.hpp"
+#include "scene/screen_widgets.hpp"
 #include "ui/game_over_group.hpp"
 #include "ui/game_over_header.hpp"
 #include "ui/ui_bottom_button.hpp"
@@ -23,62 +25,9 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
+using namespace widgets;
 
 namespace {
-
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kGold{1.0f, 0.84f, 0.25f, 1.0f};
-const Color kPanel{0.06f, 0.12f, 0.24f, 0.92f};
-
-// An element anchored at `anchor` (fractions of the parent), its centre `offset` from it.
-GameObject* Element(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset,
-                    Vector2 size) {
-  GameObject* go = scene.CreateGameObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->anchoredPosition = offset;
-  rt->sizeDelta = size;
-  return go;
-}
-
-GameObject* Stretch(engine::Scene& scene, const std::string& name, Transform* parent) {
-  GameObject* go = scene.CreateGameObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = {0.0f, 0.0f};
-  rt->anchorMax = {1.0f, 1.0f};
-  rt->sizeDelta = {0.0f, 0.0f};
-  return go;
-}
-
-engine::Text* Label(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset,
-                    Vector2 size, const std::string& text, float fontSize, const Color& color = kWhite) {
-  auto* t = Element(scene, name, parent, anchor, offset, size)->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  return t;
-}
-
-engine::Image* Picture(GameObject* go, const std::string& sprite, const Color& color, bool catchesTouches = true) {
-  auto* img = go->AddComponent<engine::Image>();
-  img->sprite = sprite;
-  img->color = color;
-  img->raycastTarget = catchesTouches;
-  return img;
-}
-
-// A pressable pill with a centred label.
-engine::Button* PillButton(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset,
-                           Vector2 size, const std::string& label, float fontSize, const Color& color,
-                           engine::Text** labelOut = nullptr) {
-  GameObject* go = Element(scene, name, parent, anchor, offset, size);
-  engine::Image* back = Picture(go, "button", color);
-  auto* button = go->AddComponent<engine::Button>();
-  button->targetGraphic = back;
-  engine::Text* text = Label(scene, "Label", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size, label, fontSize);
-  if (labelOut) *labelOut = text;
-  return button;
-}
 
 Tarsk::GameOverHeader* Header(engine::Scene& scene, Transform* panel, const std::string& title, const Color& color) {
   GameObject* go = Element(scene, "Header", panel, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 360.0f});
@@ -291,6 +240,9 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   claim->coinDes = coinIcon;
   claim->mainMoney = ui->textGold;
   ui->effectCoinClaim = claim;
+
+  // The settings button and the dialogs, last: drawn over everything else.
+  PopupScreen::Build(scene, *ui);
   return ui;
 }
 

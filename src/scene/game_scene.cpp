@@ -14,6 +14,7 @@
 #include "scene/battle_tracking.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
+#include "ui/popup/popup_controller.hpp"
 #include "ui/ui_controller.hpp"
 #include "services/services_controller.hpp"
 
@@ -42,6 +43,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* sniper =
       scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
+  // After the screen's controller: a popup hears an event once the screen has reacted to it.
+  scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
 
   // Controllers that must outlive a reload of the first scene.

@@ -10,8 +10,8 @@
 namespace Tarsk {
 
 // Connects the battle screen to the game: the start, the aiming turn with the upgrade bar,
-// the game-over screen and collecting the level's gold. (The card upgrades, the popups and the
-// arena come with their own screens.)
+// the game-over screen, collecting the level's gold, the settings button and the rating prompt.
+// (The card upgrades and the arena come with their own screens.)
 class UIController : public BaseController,
                      public IController,
                      public IEventAwake,
@@ -43,6 +43,8 @@ class UIController : public BaseController,
   void OnReadyAllyAim();
   void WireGameOverButtons(class GameOverGroup* group);
   void WireUpgradeButtons();
+  // The start screen's settings button and the way from the settings to the gift codes.
+  void WirePopupButtons();
   // A rewarded advertisement, then `onReward`; the cool-down restarts unless only the x3 offer restarts it.
   static void WithRewardAd(std::function<void()> onReward);
 };

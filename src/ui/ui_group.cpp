@@ -9,6 +9,7 @@
 #include "framework/utils/string_helper.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/tween/tweens.hpp"
+#include "ui/popup/group_popup.hpp"
 
 namespace Tarsk {
 
@@ -32,6 +33,8 @@ GameOverGroup* UIGroup::GetGameOverGroup() const {
   const Tarsk::Game* game = BaseController::Game();
   return (game && game->isUseNewGameOverUI) ? newGameOverGroup.Get() : gameOverGroup.Get();
 }
+
+GroupPopup* UIGroup::GetGroupPopup() { return SingleGetChild<GroupPopup>(true); }
 
 void UIGroup::InitNewLevel() {
   if (PowerBar* bar = powerBar.Get()) bar->InitNewLevel();
@@ -79,9 +82,13 @@ void UIGroup::ShowStart() {
   const Tarsk::Game* game = BaseController::Game();
   const bool plain = !game || (!game->isUseBtnFight && !game->isHaveNewMainUI);
   Show(btnStartPlay, plain);
+  Show(btnSetting, game && game->isHavePopupSetting);
 }
 
-void UIGroup::HideStart() { Show(btnStartPlay, false); }
+void UIGroup::HideStart() {
+  Show(btnStartPlay, false);
+  Show(btnSetting, false);
+}
 
 void UIGroup::ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton, bool showTapToShoot,
                        bool showBack) {
@@ -185,6 +192,7 @@ void UIGroup::OnCloned(const engine::CloneMap& map) {
   loading = map.Remap(loading);
   screenInput = map.Remap(screenInput);
   btnStartPlay = map.Remap(btnStartPlay);
+  btnSetting = map.Remap(btnSetting);
   btnReplay = map.Remap(btnReplay);
   btnBack = map.Remap(btnBack);
   buttonArrowLeftNavigate = map.Remap(buttonArrowLeftNavigate);

@@ -18,6 +18,8 @@
 
 namespace Tarsk {
 
+class GroupPopup;
+
 // The root of the battle screen: its parts and the show and hide steps the UI controller
 // runs them through.
 class UIGroup : public BaseBehaviour, public IGroup {
@@ -27,6 +29,7 @@ class UIGroup : public BaseBehaviour, public IGroup {
   engine::Ref<engine::GameObject> loading;
   engine::Ref<engine::EventTrigger> screenInput;
   engine::Ref<engine::Button> btnStartPlay;
+  engine::Ref<engine::Button> btnSetting;
   engine::Ref<engine::Button> btnReplay;
   engine::Ref<engine::Button> btnBack;
   engine::Ref<engine::Button> buttonArrowLeftNavigate;
@@ -51,6 +54,8 @@ class UIGroup : public BaseBehaviour, public IGroup {
 
   void LocateGroup() override { Pool::Set<UIGroup>(this); }
   GameOverGroup* GetGameOverGroup() const;
+  // The screen's dialogs: the first popup group below the screen, hidden or not, found once.
+  GroupPopup* GetGroupPopup();
 
   void InitNewLevel();
   void SetLevel(int level);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/math.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+
+// The pieces the screen builders lay their controls out with, on the 1080x1920 canvas.
+namespace skarrow::scene::widgets {
+
+inline const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline const engine::Color kGold{1.0f, 0.84f, 0.25f, 1.0f};
+inline const engine::Color kPanel{0.06f, 0.12f, 0.24f, 0.92f};
+
+// An element anchored at `anchor` (fractions of the parent), its centre `offset` from it.
+engine::GameObject* Element(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                            engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size);
+// An element covering its parent.
+engine::GameObject* Stretch(engine::Scene& scene, const std::string& name, engine::Transform* parent);
+engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                    engine::Vector2 offset, engine::Vector2 size, const std::string& text, float fontSize,
+                    const engine::Color& color = kWhite);
+engine::Image* Picture(engine::GameObject* go, const std::string& sprite, const engine::Color& color,
+                       bool catchesTouches = true);
+// A pressable pill with a centred label.
+engine::Button* PillButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                           engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size, const std::string& label,
+                           float fontSize, const engine::Color& color, engine::Text** labelOut = nullptr);
+
+}  // namespace skarrow::scene::widgets
