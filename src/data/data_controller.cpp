@@ -1,10 +1,8 @@
 #include "data/data_controller.hpp"
 
-#include <algorithm>
-#include <cctype>
-
 #include "framework/event_list.hpp"
 #include "framework/pool.hpp"
+#include "framework/utils/string_helper.hpp"
 #include "platform/app/application.hpp"
 #include "platform/log/log.hpp"
 
@@ -44,8 +42,7 @@ void DataController::LoadData() {
   m_PlayerSecret = loaded;
 
   const std::string& last = m_PlayerSecret->lastVersion.value_or(std::string());
-  const bool blank = std::all_of(last.begin(), last.end(), [](unsigned char c) { return std::isspace(c); });
-  engine::Log::Info("m_PlayerSecret.lastVersion : " + (blank ? std::string("0.0.0") : last));
+  engine::Log::Info("m_PlayerSecret.lastVersion : " + (StringHelper::IsBlank(last) ? std::string("0.0.0") : last));
   m_PlayerSecret->lastVersion = engine::Application::version();
   engine::Log::Info("Application.version : " + engine::Application::version());
 }

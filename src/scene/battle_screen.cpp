@@ -13,6 +13,7 @@
 #include "platform/ui/text.hpp"
 #include "scene/screen_elements.hpp"
 #include "scene/start_screen.hpp"
+#include "scene/popup_screen.hpp"
 #include "ui/game_over_group.hpp"
 #include "ui/game_over_header.hpp"
 #include "ui/ui_bottom_button.hpp"
@@ -249,6 +250,9 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   claim->coinDes = coinIcon;
   claim->mainMoney = ui->textGold;
   ui->effectCoinClaim = claim;
+
+  // The settings button and the dialogs, last: drawn over everything else.
+  PopupScreen::Build(scene, *ui);
   return ui;
 }
 

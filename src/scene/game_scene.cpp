@@ -15,6 +15,7 @@
 #include "scene/battle_tracking.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
+#include "ui/popup/popup_controller.hpp"
 #include "ui/ui_controller.hpp"
 #include "services/services_controller.hpp"
 
@@ -43,7 +44,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* sniper =
       scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
-  // After the screen's controller: the bot presses what it has wired.
+  // After the screen's controller: a popup hears an event once the screen has reacted to it.
+  scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
+  // After the screen's controllers: the bot presses what they have wired.
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
 

@@ -14,6 +14,7 @@ namespace skarrow::scene::screen_elements {
 
 inline const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline const engine::Color kGold{1.0f, 0.84f, 0.25f, 1.0f};
+inline const engine::Color kPanel{0.06f, 0.12f, 0.24f, 0.92f};
 
 // An element anchored at `anchor` (fractions of the parent), its centre `offset` from it.
 engine::GameObject* Element(engine::Scene& scene, const std::string& name, engine::Transform* parent,

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "data/config/config_loader.hpp"
+#include "framework/utils/string_helper.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/random.hpp"
 #include "platform/log/log.hpp"
@@ -13,10 +14,6 @@
 namespace Tarsk {
 
 namespace {
-
-bool IsBlank(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
-}
 
 void Fail(const std::string& text) { engine::Log::Error("AB " + text); }
 
@@ -30,7 +27,7 @@ std::function<void(int)>& AnalyticABTestModule::Terminate() {
 bool AnalyticABTestModule::Validate(const ABTestConfig& config) {
   const std::string& key = config.KeyName;
   bool ok = true;
-  if (IsBlank(key)) {
+  if (StringHelper::IsBlank(key)) {
     Fail("Key name is empty");
     ok = false;
   }
@@ -40,7 +37,7 @@ bool AnalyticABTestModule::Validate(const ABTestConfig& config) {
   }
   std::set<std::string> seen;
   for (const std::string& eventName : config.ListEventsAB) {
-    if (IsBlank(eventName)) {
+    if (StringHelper::IsBlank(eventName)) {
       Fail("event name is empty:" + key);
       ok = false;
     } else if (!seen.insert(eventName).second) {

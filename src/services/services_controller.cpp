@@ -85,6 +85,7 @@ void ServicesController::MakeMissingSdks() {
     c.eventsFile = engine::sdk::JsonLinesFile::DefaultPath();
     attributionSdk = std::make_shared<engine::sdk::AttributionSdk>(c);
   }
+  if (!advertisingIdSdk) advertisingIdSdk = std::make_shared<engine::sdk::AdvertisingIdSdk>();
 }
 
 void ServicesController::InitServices() {
@@ -189,6 +190,7 @@ void ServicesController::BehaviourUpdate(float) {
   if (socialSdk) socialSdk->Tick(dt);
   if (eventAnalyticsSdk) eventAnalyticsSdk->Tick(dt);
   if (attributionSdk) attributionSdk->Tick(dt);
+  if (advertisingIdSdk) advertisingIdSdk->Tick(dt);
   MainThreadDispatcher::RunPending();
 }
 
@@ -209,6 +211,18 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, const EventPar
       if (ServicesController* c = self.Get()) c->RaiseInitEvent(EventList::Service::REMOTE_CONFIG_LOADED);
     });
   }
+}
+
+void ServicesController::RequestAdvertisingIdentifier(
+    std::function<void(const engine::sdk::AdvertisingIdAnswer&)> onAnswer) {
+  if (!advertisingIdSdk) advertisingIdSdk = std::make_shared<engine::sdk::AdvertisingIdSdk>();
+  // The platform answers on its own thread; the game hears it on the main one.
+  advertisingIdSdk->RequestAdvertisingIdentifier(
+      [done = std::move(onAnswer)](const engine::sdk::AdvertisingIdAnswer& answer) {
+        MainThreadDispatcher::Post([done, answer] {
+          if (done) done(answer);
+        });
+      });
 }
 
 void ServicesController::RaiseInitEvent(std::string_view eventName) {

@@ -15,6 +15,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/routine/routine.hpp"
 #include "platform/sdk/ad_mediation_sdk.hpp"
+#include "platform/sdk/advertising_id_sdk.hpp"
 #include "platform/sdk/attribution_sdk.hpp"
 #include "platform/sdk/event_analytics_sdk.hpp"
 #include "platform/sdk/social_sdk.hpp"
@@ -69,6 +70,7 @@ class ServicesController : public engine::Behaviour,
   std::shared_ptr<engine::sdk::SocialSdk> socialSdk;
   std::shared_ptr<engine::sdk::EventAnalyticsSdk> eventAnalyticsSdk;
   std::shared_ptr<engine::sdk::AttributionSdk> attributionSdk;
+  std::shared_ptr<engine::sdk::AdvertisingIdSdk> advertisingIdSdk;
 
   ServicesController() = default;
   // A copy shares only the scene set-up; its services are bound afresh.
@@ -78,7 +80,8 @@ class ServicesController : public engine::Behaviour,
         adMediationSdk(other.adMediationSdk),
         socialSdk(other.socialSdk),
         eventAnalyticsSdk(other.eventAnalyticsSdk),
-        attributionSdk(other.attributionSdk) {}
+        attributionSdk(other.attributionSdk),
+        advertisingIdSdk(other.advertisingIdSdk) {}
   ~ServicesController() override;
 
   void LocateController() override;
@@ -119,6 +122,9 @@ class ServicesController : public engine::Behaviour,
   void SetUserProperty(std::string_view name, std::string_view property);
   // Assigns and reports the test's variant (once per installation).
   void SetUpAbTest(const ABTestConfig& test, int versionCode);
+
+  // The device's advertising identifier, answered later on the main thread.
+  void RequestAdvertisingIdentifier(std::function<void(const engine::sdk::AdvertisingIdAnswer&)> onAnswer);
 
   // A start-up event: held until BehaviourStart, raised at once afterwards.
   void RaiseInitEvent(std::string_view eventName);

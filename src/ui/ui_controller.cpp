@@ -27,6 +27,10 @@
 #include "services/tracking_event/show_reward_ad_up_health.hpp"
 #include "services/tracking_event/show_reward_ad_x_money.hpp"
 #include "ui/game_over_group.hpp"
+#include "ui/popup/group_popup.hpp"
+#include "ui/popup/popup_gift_code.hpp"
+#include "ui/popup/popup_rating.hpp"
+#include "ui/popup/popup_setting.hpp"
 #include "ui/ui_bottom_button.hpp"
 #include "ui/ui_group.hpp"
 #include "ui/upgrade_button.hpp"
@@ -193,6 +197,27 @@ void UIController::UpgradeDataChooseOne(UpgradeType upgradeType, int levelCount)
   OnUpgradeShip(upgradeType);
 }
 
+void UIController::WirePopupButtons() {
+  UIGroup* ui = UI();
+  GroupPopup* popups = ui ? ui->GetGroupPopup() : nullptr;
+  if (!popups) return;
+  engine::Ref<PopupSetting> setting(popups->GetPopupSetting());
+  engine::Ref<PopupGiftCode> giftCode(popups->GetPopupGiftCode());
+  if (engine::Button* b = ui->btnSetting.Get()) {
+    b->RemoveAllListeners();
+    b->AddListener([setting] {
+      if (setting) setting->Show();
+    });
+  }
+  if (engine::Button* b = setting ? setting->btnGiftCode.Get() : nullptr) {
+    b->RemoveAllListeners();
+    b->AddListener([setting, giftCode] {
+      if (setting) setting->Hide();
+      if (giftCode) giftCode->Show();
+    });
+  }
+}
+
 void UIController::OnUpgradeAttack(bool isUpgradeByGold) {
   UIGroup* ui = UI();
   PlayerSecret* player = PlayerData();
@@ -288,6 +313,7 @@ void UIController::BehaviourStart() {
   UIGroup* ui = UI();
   if (!ui) return;
   WireUpgradeButtons();
+  WirePopupButtons();
   WireGameOverButtons(ui->gameOverGroup.Get());
   WireGameOverButtons(ui->newGameOverGroup.Get());
   for (engine::Button* b : {ui->btnReplay.Get(), ui->btnBack.Get()}) {
@@ -326,6 +352,7 @@ void UIController::OnEventRaise(std::string_view gameEvent, const EventParam& pa
   if (OnStartAndArenaEvent(gameEvent)) return;
   if (gameEvent == GP::NEW_GAME) {
     OnNewGame();
+    if (GroupPopup* popups = ui->GetGroupPopup(); popups && popups->GetPopupRating()) popups->GetPopupRating()->CheckShow();
   } else if (gameEvent == GP::CAMERA_NEW_GAME) {
     ShowTapPlayNew();
   } else if (gameEvent == GP::READY_ALLY_AIM) {

@@ -11,8 +11,9 @@
 namespace Tarsk {
 
 // Connects the battle screen to the game: the start, the aiming turn with the upgrade bar,
-// the game-over screen, collecting the level's gold, the layout over the bottom banner and
-// the arena's buttons. (The card upgrades and the popups come with their own screens.)
+// the game-over screen, collecting the level's gold, the layout over the bottom banner, the
+// settings button and the rating prompt, and the arena's buttons. (The upgrade cards' popup and
+// the arena's views come with their own screens.)
 class UIController : public BaseController,
                      public IController,
                      public IEventAwake,
@@ -62,6 +63,8 @@ class UIController : public BaseController,
   void WireStartScreen();
   // The start screen's, the banner's and the arena's events; true when `gameEvent` was one.
   bool OnStartAndArenaEvent(std::string_view gameEvent);
+  // The start screen's settings button and the way from the settings to the gift codes.
+  void WirePopupButtons();
   // A rewarded advertisement, then `onReward`; the cool-down restarts unless only the x3 offer restarts it.
   static void WithRewardAd(std::function<void()> onReward);
 };

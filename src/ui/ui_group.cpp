@@ -12,6 +12,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/tween/tweens.hpp"
 #include "ui/button_pulse.hpp"
+#include "ui/popup/group_popup.hpp"
 
 namespace Tarsk {
 
@@ -39,6 +40,8 @@ GameOverGroup* UIGroup::GetGameOverGroup() const {
 GroupInitLevelNew* UIGroup::GetGroupInitLevelNew() { return SingleGetChild<GroupInitLevelNew>(true); }
 
 IArenaGroup* UIGroup::GetArenaGroup() const { return dynamic_cast<IArenaGroup*>(arenaGroup.Get()); }
+
+GroupPopup* UIGroup::GetGroupPopup() { return SingleGetChild<GroupPopup>(true); }
 
 void UIGroup::InitNewLevel() {
   if (PowerBar* bar = powerBar.Get()) bar->InitNewLevel();
@@ -87,6 +90,7 @@ void UIGroup::ShowStart() {
   if (!game) return;
   Show(btnStartPlay, !game->isUseBtnFight && !game->isHaveNewMainUI);
   Show(btnFight, game->isUseBtnFight);
+  Show(btnSetting, game->isHavePopupSetting);
   if (IArenaGroup* arena = GetArenaGroup()) arena->SetActiveGroup(game->isHaveArena);
   CheckShowHealthBar();
   ShowBtnFightEffect(1.2f, 0.5f);
@@ -97,6 +101,7 @@ void UIGroup::ShowStart() {
 void UIGroup::HideStart() {
   Show(btnStartPlay, false);
   Show(btnFight, false);
+  Show(btnSetting, false);
   if (GroupInitLevelNew* group = GetGroupInitLevelNew()) group->gameObject()->SetActive(false);
 }
 
@@ -233,6 +238,7 @@ void UIGroup::OnCloned(const engine::CloneMap& map) {
   screenInput = map.Remap(screenInput);
   btnStartPlay = map.Remap(btnStartPlay);
   btnFight = map.Remap(btnFight);
+  btnSetting = map.Remap(btnSetting);
   btnReplay = map.Remap(btnReplay);
   btnBack = map.Remap(btnBack);
   buttonArrowLeftNavigate = map.Remap(buttonArrowLeftNavigate);

@@ -22,6 +22,8 @@
 
 namespace Tarsk {
 
+class GroupPopup;
+
 // The root of the battle screen: its parts and the show and hide steps the UI controller
 // runs them through.
 class UIGroup : public BaseBehaviour, public IGroup {
@@ -36,6 +38,7 @@ class UIGroup : public BaseBehaviour, public IGroup {
   engine::Ref<engine::EventTrigger> screenInput;
   engine::Ref<engine::Button> btnStartPlay;
   engine::Ref<engine::Button> btnFight;
+  engine::Ref<engine::Button> btnSetting;
   engine::Ref<engine::Button> btnReplay;
   engine::Ref<engine::Button> btnBack;
   engine::Ref<engine::Button> buttonArrowLeftNavigate;
@@ -66,6 +69,8 @@ class UIGroup : public BaseBehaviour, public IGroup {
   // The newer start screen somewhere below the root (inactive too), looked up once.
   GroupInitLevelNew* GetGroupInitLevelNew();
   IArenaGroup* GetArenaGroup() const;
+  // The screen's dialogs: the first popup group below the screen, hidden or not, found once.
+  GroupPopup* GetGroupPopup();
 
   void InitNewLevel();
   void SetLevel(int level);

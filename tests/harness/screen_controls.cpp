@@ -32,6 +32,11 @@ bool ScreenControls::CollectGold() {
   return Press(group->btnNext.Get()) || Press(group->btnRetry.Get());
 }
 
+bool ScreenControls::OpenSettings() {
+  const Tarsk::UIGroup* ui = Tarsk::BaseController::UI();
+  return ui && Press(ui->btnSetting.Get());
+}
+
 bool ScreenControls::TakeTripleReward() {
   const Tarsk::UIGroup* ui = Tarsk::BaseController::UI();
   const Tarsk::GameOverGroup* group = ui ? ui->GetGameOverGroup() : nullptr;

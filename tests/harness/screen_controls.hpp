@@ -25,6 +25,8 @@ class ScreenControls {
   bool CollectGold();
   // The tripling offer of the game-over screen; false when it is not shown.
   bool TakeTripleReward();
+  // The start screen's settings button; false when it is not shown.
+  bool OpenSettings();
   // Taps the middle of a shown control; false when it is hidden.
   bool Press(const engine::Button* button);
 

@@ -1,5 +1,8 @@
 #include "framework/utils/string_helper.hpp"
 
+#include <algorithm>
+#include <cctype>
+
 namespace Tarsk {
 
 std::unordered_map<int, std::string> StringHelper::s_MapNumber;
@@ -24,6 +27,10 @@ std::string StringHelper::RemoveBetweenString(std::string_view text, std::string
 
 std::string StringHelper::RemoveBetweenParenthesis(std::string_view text) {
   return RemoveBetweenString(text, "(", ")");
+}
+
+bool StringHelper::IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
 }  // namespace Tarsk

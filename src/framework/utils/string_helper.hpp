@@ -17,6 +17,8 @@ class StringHelper {
   static std::string RemoveBetweenString(std::string_view text, std::string_view start, std::string_view end);
   // "Frigate (Rare)" -> "Frigate ".
   static std::string RemoveBetweenParenthesis(std::string_view text);
+  // Empty, or nothing but white space.
+  static bool IsBlank(std::string_view text);
 
  private:
   static std::unordered_map<int, std::string> s_MapNumber;  // node-based: references survive rehashing

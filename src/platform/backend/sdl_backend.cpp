@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/app/link_opener.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/input/input.hpp"
 #include "platform/log/log.hpp"
@@ -20,6 +21,7 @@ SdlBackend::SdlBackend(Options options) : m_Options(std::move(options)) {
 }
 
 SdlBackend::~SdlBackend() {
+  if (m_Window) LinkOpener::SetHandler({});
   if (m_Context) SDL_GL_DeleteContext(m_Context);
   if (m_Window) SDL_DestroyWindow(m_Window);
   if (m_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -92,6 +94,12 @@ std::optional<std::string> SdlBackend::Open() {
   if (!m_Options.vsync) SDL_GL_SetSwapInterval(0);
   UpdateScreenSize();
   m_LastCounter = SDL_GetPerformanceCounter();
+  // Mail and store links go to the desktop's own programs.
+  LinkOpener::SetHandler([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Error(std::string("SDL_OpenURL failed: ") + SDL_GetError());
+    return false;
+  });
   return std::nullopt;
 }
 

@@ -55,7 +55,7 @@ std::optional<std::string> UiRenderer::Init(SDL_Window* window, SDL_GLContext co
   ImFontConfig config;
   config.OversampleH = 2;
   config.OversampleV = 2;
-  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193, 0x2605, 0x2606, 0x2713, 0x2715, 0};
+  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193, 0x2605, 0x2606, 0x2699, 0x2699, 0x2713, 0x2715, 0};
   m_Font = io.Fonts->AddFontFromFileTTF(fontPath->c_str(), kFontPixels, &config, ranges);
   if (!m_Font) return "the font " + fontPath->string() + " could not be read";
 

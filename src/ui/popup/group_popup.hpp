@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/base_behaviour.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene.hpp"
+#include "ui/popup/base_popup.hpp"
+
+namespace Tarsk {
+
+class PopupRating;
+class PopupSetting;
+class PopupGiftCode;
+
+// The screen's dialogs under the UI root; each is found among its children (hidden ones
+// too) on first use and remembered.
+class GroupPopup : public BaseBehaviour {
+  ENGINE_COMPONENT(GroupPopup)
+
+ public:
+  PopupRating* GetPopupRating();
+  PopupSetting* GetPopupSetting();
+  PopupGiftCode* GetPopupGiftCode();
+  // Every popup below the group, in hierarchy order.
+  const std::vector<engine::Ref<BasePopup>>& ListPopup();
+
+ private:
+  std::vector<engine::Ref<BasePopup>> m_ListPopup;
+  bool m_HasListPopup = false;
+};
+
+}  // namespace Tarsk
