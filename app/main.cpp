@@ -3,6 +3,7 @@
 //   skarrow headless the game on a virtual clock with no window, for a number of frames
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "data/security_preferences.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
+#include "framework/utils/random_utils.hpp"
 #include "platform/app/app_setup.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/settings.hpp"
@@ -22,6 +24,7 @@
 #include "platform/backend/headless_backend.hpp"
 #include "platform/backend/pointer_script.hpp"
 #include "platform/backend/sdl_backend.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/log/log.hpp"
@@ -71,6 +74,8 @@ struct PlayOptions {
   bool demoScene = false;
   bool demoAds = false;
   bool noVsync = false;
+  bool fixedStep = false;
+  std::optional<std::uint32_t> seed;  // both random streams, for a run that repeats
 };
 
 // The preference store in the data folder. An unreadable file has already been moved aside
@@ -127,6 +132,7 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   options.width = play.width;
   options.height = play.height;
   options.vsync = !play.noVsync;
+  if (play.fixedStep) options.fixedStep = 1.0f / 60.0f;
   engine::SdlBackend backend(options);
   if (auto error = backend.Open()) return Fail(*error, 1);
   engine::WindowRenderer renderer;
@@ -137,6 +143,10 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   if (auto error = mixer->Open()) engine::Log::Warning("audio: " + *error + "; the game plays silent");
   else engine::Audio::SetOutput(mixer);
 
+  if (play.seed) {
+    engine::Random::InitState(*play.seed);
+    Tarsk::RandomUtils::rng.seed(*play.seed);
+  }
   engine::Scene& scene = backend.scene();
   if (play.demoAds) {
     renderer.ShowAdsOf(engine::DemoScene::BuildWithAds(scene));
@@ -235,6 +245,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")
       ->check(CLI::Range(0, 100'000'000));
   playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");
+  playCmd->add_flag("--fixed-step", play.fixedStep, "Step game time by 1/60 s a frame instead of the real clock");
+  playCmd->add_option("--seed", play.seed, "Seed the game's random numbers (default: from the clock)");
   // A stand-in battle for trying the renderer; for tests and benchmarks, not players.
   playCmd->add_flag("--demo-scene", play.demoScene)->group("");
   playCmd->add_flag("--demo-ads", play.demoAds)->group("");
