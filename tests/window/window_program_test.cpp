@@ -206,7 +206,7 @@ TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest)
 // the enemy ahead of it, both standing out from the water around them.
 TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   const fs::path shot = dir / "battle.png";
-  ProgramRun run = Skarrow("play --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
+  ProgramRun run = Skarrow("play --fixed-step --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
