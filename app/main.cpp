@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "data/security_preferences.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
+#include "framework/utils/random_utils.hpp"
 #include "platform/app/app_setup.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/settings.hpp"
@@ -28,6 +30,7 @@
 #include "platform/backend/pointer_script.hpp"
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/anim/physics_world.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/log/log.hpp"
@@ -78,6 +81,8 @@ struct PlayOptions {
   bool demoScene = false;
   bool demoAds = false;
   bool noVsync = false;
+  bool fixedStep = false;
+  std::optional<std::uint32_t> seed;  // both random streams, for a run that repeats
 };
 
 // The preference store in the data folder. An unreadable file has already been moved aside
@@ -135,6 +140,7 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   options.width = play.width;
   options.height = play.height;
   options.vsync = !play.noVsync;
+  if (play.fixedStep) options.fixedStep = 1.0f / 60.0f;
   engine::SdlBackend backend(options);
   if (auto error = backend.Open()) return Fail(*error, 1);
   engine::WindowRenderer renderer;
@@ -146,6 +152,10 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   else engine::Audio::SetOutput(mixer);
 
   engine::PhysicsWorld::Install(backend.engine());
+  if (play.seed) {
+    engine::Random::InitState(*play.seed);
+    Tarsk::RandomUtils::rng.seed(*play.seed);
+  }
   engine::Scene& scene = backend.scene();
   if (play.demoAds) {
     renderer.ShowAdsOf(engine::DemoScene::BuildWithAds(scene));
@@ -291,6 +301,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")
       ->check(CLI::Range(0, 100'000'000));
   playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");
+  playCmd->add_flag("--fixed-step", play.fixedStep, "Step game time by 1/60 s a frame instead of the real clock");
+  playCmd->add_option("--seed", play.seed, "Seed the game's random numbers (default: from the clock)");
   // A stand-in battle for trying the renderer; for tests and benchmarks, not players.
   playCmd->add_flag("--demo-scene", play.demoScene)->group("");
   playCmd->add_flag("--demo-ads", play.demoAds)->group("");

@@ -1,9 +1,11 @@
 // The window's render loop on the demo scene at 540x960 (run it under xvfb-run without a
 // screen; without any display it says so and exits 0).
 //
-// BM_DemoSceneFrames: one run of 600 frames (after 60 to warm up), each a whole frame of the
-//   window: events, the engine's tick, the 3D and 2D passes, glFinish and the swap. Counters:
-//   `median_ms`, `p95_ms` per frame, `allocs/frame` (global operator new calls, once warm).
+// BM_DemoSceneFrames/N: one run of 600 frames (after 60 to warm up), each a whole frame of the
+//   window: events, the engine's tick, the 3D and 2D passes, glFinish and the swap, with N
+//   labels on world objects over the scene (each costs a depth read a frame: /0 against /16
+//   is their price). Counters: `median_ms`, `p95_ms` per frame, `allocs/frame` (global
+//   operator new calls, once warm).
 // BM_StartToFirstFrame: from nothing to the first finished frame: the window and its GL
 //   context, shaders, the font atlas, the demo scene and its first draw.
 
@@ -20,6 +22,8 @@
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/render/demo_scene.hpp"
 #include "platform/render/window_renderer.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
 
 namespace {
 
@@ -34,6 +38,20 @@ engine::SdlBackend::Options PhoneWindow() {
   return o;
 }
 
+// `count` HP-number-like labels on world points spread over the ships and the sea, some of
+// them behind the ships.
+void AddWorldLabels(engine::Scene& scene, int count) {
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* holder = scene.CreateGameObject("Label holder");
+    holder->transform()->set_position({-24.0f + 3.0f * static_cast<float>(i), 2.0f + static_cast<float>(i % 4), 20.0f + 4.0f * static_cast<float>(i)});
+    engine::GameObject* label = scene.CreateGameObject("Label", holder->transform());
+    label->AddComponent<engine::RectTransform>()->sizeDelta = {120.0f, 34.0f};
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "120";
+    text->fontSize = 30.0f;
+  }
+}
+
 // A frame is done when the GPU is done with it.
 bool FinishedFrame(engine::SdlBackend& backend) {
   backend.SetAfterRender([] { glFinish(); });
@@ -46,6 +64,7 @@ void BM_DemoSceneFrames(benchmark::State& state) {
   if (auto e = backend.Open()) return state.SkipWithError(e->c_str());
   if (auto e = renderer.Attach(backend)) return state.SkipWithError(e->c_str());
   engine::DemoScene::Build(backend.scene());
+  AddWorldLabels(backend.scene(), static_cast<int>(state.range(0)));
   for (int i = 0; i < 60; ++i) FinishedFrame(backend);
 
   constexpr int kFrames = 600;
@@ -67,7 +86,7 @@ void BM_DemoSceneFrames(benchmark::State& state) {
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
   state.counters["allocs/frame"] = static_cast<double>(allocations) / kFrames;
 }
-BENCHMARK(BM_DemoSceneFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DemoSceneFrames)->Arg(0)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {

@@ -15,7 +15,16 @@ namespace tw = engine::tween;
 void CameraData::FixCameraFOV() {
   const float t = std::clamp((engine::Screen::aspect() - 0.5625f) / (0.45f - 0.5625f), 0.0f, 1.0f);
   fieldOfView = 90.0f + (100.0f - 90.0f) * t;
+  m_FittedAspect = engine::Screen::aspect();
   if (engine::Camera* cam = component.Get()) cam->fieldOfView = fieldOfView;
+}
+
+void CameraData::LateUpdate() {
+  if (m_FittedAspect <= 0.0f || engine::Screen::aspect() == m_FittedAspect) return;
+  engine::Camera* cam = component.Get();
+  const float zoomRatio = cam && fieldOfView > 0.0f ? cam->fieldOfView / fieldOfView : 1.0f;
+  FixCameraFOV();
+  if (cam) cam->fieldOfView = fieldOfView * zoomRatio;
 }
 
 void CameraData::SetScaleFOV(float scale) {
@@ -30,12 +39,15 @@ void CameraData::SetZoom(float zoomRatio, float duration, Callback onComplete) {
     if (onComplete) onComplete();
     return;
   }
+  // The tween runs on the ratio to the base, so a base refitted mid-zoom (a resize) is
+  // followed to the end.
   engine::Ref<engine::Camera> c(cam);
-  tw::To([c] { return c ? c->fieldOfView : 0.0f; },
-         [c](float f) {
-           if (c) c->fieldOfView = f;
+  engine::Ref<CameraData> self(this);
+  tw::To([c, self] { return c && self && self->fieldOfView > 0.0f ? c->fieldOfView / self->fieldOfView : 1.0f; },
+         [c, self](float ratio) {
+           if (c && self) c->fieldOfView = self->fieldOfView * ratio;
          },
-         fieldOfView * zoomRatio, duration)
+         zoomRatio, duration)
       .SetTarget(cam)
       .SetLink(engine::Ref<engine::Object>(cam))
       .OnComplete([onComplete] {

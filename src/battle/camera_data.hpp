@@ -26,7 +26,8 @@ class CameraData : public BaseBehaviour {
   engine::Ref<engine::Transform> initTransform;
   float fieldOfView = 90.0f;
 
-  // 90 degrees on a 9:16 screen or wider, 100 on 9:20 or narrower, linear between.
+  // 90 degrees on a 9:16 screen or wider, 100 on 9:20 or narrower, linear between. Once
+  // fitted, the camera is fitted again whenever the screen changes shape.
   void FixCameraFOV();
   void SetScaleFOV(float scale);
   void SetZoom(float zoomRatio, float duration, Callback onComplete);
@@ -47,8 +48,12 @@ class CameraData : public BaseBehaviour {
   bool logScale = false;
 
   void OnCloned(const engine::CloneMap& map) override;
+  // A resized window: the base is fitted to the new shape and the camera keeps its zoom.
+  void LateUpdate() override;
 
  private:
+  float m_FittedAspect = 0.0f;  // the screen shape the base was fitted to; 0 before the first fit
+
   // Moves and turns (world or local pose) together over `time`, then the callback.
   void TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local, float time,
                  Callback onComplete);

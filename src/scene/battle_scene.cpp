@@ -218,6 +218,7 @@ Tarsk::AimSniper* BuildReticle(engine::Scene& scene, Transform* parent) {
   classic->sprite = "reticle";
   classic->size = {9.0f, 9.0f};
   classic->sortingOrder = 5;
+  classic->onTop = true;  // the sight stands in the enemy's plane, inside its hull
   auto* classicText = Make(scene, "SightDamage", go->transform(), {0.0f, -6.5f, 0.0f})->AddComponent<engine::WorldText>();
   classicText->fontSize = 2.4f;
   classicText->sortingOrder = 6;
@@ -226,10 +227,12 @@ Tarsk::AimSniper* BuildReticle(engine::Scene& scene, Transform* parent) {
   ringSprite->sprite = "ring";
   ringSprite->size = {1.5f, 1.5f};
   ringSprite->sortingOrder = 5;
+  ringSprite->onTop = true;
   auto* textBack = Make(scene, "NewDamageBG", go->transform(), {0.0f, -7.0f, 0.0f})->AddComponent<engine::SpriteRenderer>();
   textBack->sprite = "pill";
   textBack->size = {7.0f, 3.0f};
   textBack->sortingOrder = 6;
+  textBack->onTop = true;
   auto* text = Make(scene, "NewDamage", go->transform(), {0.0f, -7.0f, -0.1f})->AddComponent<engine::WorldText>();
   text->fontSize = 2.2f;
   text->sortingOrder = 7;

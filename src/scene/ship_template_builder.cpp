@@ -313,6 +313,7 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   markerSprite->size = {4.0f, 4.0f};
   markerSprite->color = {1.0f, 0.92f, 0.2f, 1.0f};
   markerSprite->sortingOrder = 2;
+  markerSprite->onTop = true;  // a target point inside or behind the hull still shows
   marker->SetActive(false);
   sniper->randomTargetParent = targets->transform();
   sniper->templateAimTarget = marker;

@@ -53,6 +53,37 @@ TEST_F(CameraDataTest, TheFieldOfViewFitsTheScreenShape) {
   EXPECT_NEAR(data->component->fieldOfView, 180.0f, 1e-3f) << "relative to the base, not the present value";
 }
 
+// A window resized while playing: the base follows the screen's new shape and the camera
+// keeps its zoom relative to it, also in the middle of a zoom.
+TEST_F(CameraDataTest, AResizeRefitsTheBaseAndKeepsTheZoom) {
+  engine::Screen::Set(1080, 1920);
+  data->SetScaleFOV(0.5f);
+  backend.StepFrame();
+  EXPECT_NEAR(data->component->fieldOfView, 45.0f, 1e-3f) << "no resize, no change";
+
+  engine::Screen::Set(900, 2000);  // narrower than 9:20
+  backend.StepFrame();
+  EXPECT_NEAR(data->fieldOfView, 100.0f, 1e-3f);
+  EXPECT_NEAR(data->component->fieldOfView, 50.0f, 1e-3f);
+
+  bool zoomed = false;
+  data->SetZoom(2.0f, 0.3f, [&] { zoomed = true; });
+  backend.StepSeconds(0.1f);
+  engine::Screen::Set(960, 1920);  // back wider, mid-zoom
+  backend.StepSeconds(0.3f);
+  EXPECT_TRUE(zoomed);
+  EXPECT_NEAR(data->fieldOfView, 95.556f, 1e-3f);
+  EXPECT_NEAR(data->component->fieldOfView, 2.0f * 95.556f, 1e-2f) << "the zoom ends on the refitted base";
+}
+
+TEST_F(CameraDataTest, ACameraNeverFittedIsLeftAloneOnAResize) {
+  data->component->fieldOfView = 60.0f;
+  engine::Screen::Set(900, 2000);
+  backend.StepFrame();
+  EXPECT_NEAR(data->component->fieldOfView, 60.0f, 1e-6f);
+  EXPECT_NEAR(data->fieldOfView, 90.0f, 1e-6f);
+}
+
 TEST_F(CameraDataTest, TheStartPoseIsKeptAndReturnedTo) {
   data->SaveInitTransform();
   engine::Ref<engine::Transform> first = data->initTransform;

@@ -206,7 +206,7 @@ TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest)
 // the enemy ahead of it, both standing out from the water around them.
 TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   const fs::path shot = dir / "battle.png";
-  ProgramRun run = Skarrow("play --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
+  ProgramRun run = Skarrow("play --fixed-step --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
@@ -228,8 +228,11 @@ TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   EXPECT_LT(shipPixels(0.0f, 0.2f, 0.6f, 0.9f), 200) << "open water at the side";
 }
 
-// The sniper view while the finger is down: the hint that says to let go.
-TEST_F(WindowProgramTest, TheSightOpensWhileTheFingerIsDown) {
+// The sniper view while the finger is down: the enemy's aim markers in the middle of the
+// screen and the hint that says to let go. Game time steps by whole frames and the seed is
+// fixed, so the run is the same on a loaded machine; this seed puts all three markers on
+// points that the hull hides from the sight (they must show all the same).
+TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
   const fs::path script = dir / "aim.txt";
   {
     std::ofstream out(script);
@@ -237,11 +240,14 @@ TEST_F(WindowProgramTest, TheSightOpensWhileTheFingerIsDown) {
     out << "1.60 down 270 480\n1.70 up 270 480\n5.50 down 270 480\n5.80 move 272 470\n";
   }
   const fs::path shot = dir / "aim.png";
-  ProgramRun run = Skarrow("play --script '" + script.string() + "' --screenshot '" + shot.string() +
+  ProgramRun run = Skarrow("play --fixed-step --seed 25 --script '" + script.string() + "' --screenshot '" + shot.string() +
                            "' --after-seconds 8.0 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
+  // The yellow aim markers stand on the enemy only while aiming.
+  const int markers = pic.Count(0.15f, 0.85f, 0.3f, 0.7f, [](float r, float g, float b) { return r > 0.85f && g > 0.75f && b < 0.35f; });
+  EXPECT_GT(markers, 300) << "the enemy's markers in the sight";
   const int white = pic.Count(0.2f, 0.8f, 0.77f, 0.83f, [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
   EXPECT_GT(white, 200) << "the release hint under the sight";
 }
@@ -257,7 +263,7 @@ TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {
         << "7.00 up 270 480\n"                       // fire where the sight opened
         << "13.0 quit\n";
   }
-  ProgramRun run = Skarrow("play --env development --script '" + script.string() + "' " + Common());
+  ProgramRun run = Skarrow("play --fixed-step --seed 1 --env development --script '" + script.string() + "' " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const size_t at = run.output.find("enemies ");
   ASSERT_NE(at, std::string::npos) << run.output;

@@ -18,6 +18,9 @@ class SpriteRenderer : public Renderer {
   bool flipX = false;
   bool flipY = false;
   Vector2 size{1.0f, 1.0f};
+  // Drawn over the scene's geometry, after it: a sight or an aim marker that must show even
+  // where it stands inside or behind the ship it marks.
+  bool onTop = false;
 };
 
 }  // namespace engine

@@ -23,6 +23,9 @@ class SdlBackend {
     bool vsync = true;
     bool resizable = true;
     std::string title = "Skarrow";
+    // Seconds of game time per frame whatever the real clock says; 0 keeps the real clock.
+    // Scripted runs and screenshots then play the same on a fast and a loaded machine.
+    float fixedStep = 0.0f;
   };
   enum class PointerKind { Down, Move, Up };
   // Sees every SDL event first (the debug GUI needs them).

@@ -344,9 +344,10 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, float seco
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   DrawMeshes(viewProj, camPos, seconds);
-  DrawSprites(viewProj, camPos);
+  DrawSprites(viewProj, camPos, false);
   DrawParticles(viewProj, cam);
   glDisable(GL_DEPTH_TEST);
+  DrawSprites(viewProj, camPos, true);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -432,13 +433,16 @@ void SceneRenderer::DrawMeshes(const Matrix4& viewProj, const Vector3& camPos, f
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawSprites(const Matrix4& viewProj, const Vector3& camPos) {
+void SceneRenderer::DrawSprites(const Matrix4& viewProj, const Vector3& camPos, bool onTop) {
   if (m_List.sprites.empty()) return;
-  // Lower sorting orders first; within one order, far before near.
-  std::stable_sort(m_List.sprites.begin(), m_List.sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return glm::length(a->transform()->position() - camPos) > glm::length(b->transform()->position() - camPos);
-  });
+  if (!onTop) {
+    // Depth-tested ones first; lower sorting orders first; within one order, far before near.
+    std::stable_sort(m_List.sprites.begin(), m_List.sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
+      if (a->onTop != b->onTop) return b->onTop;
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      return glm::length(a->transform()->position() - camPos) > glm::length(b->transform()->position() - camPos);
+    });
+  }
   m_SpriteShader.Use();
   SetMat(m_SpriteShader.Uniform("uViewProj"), viewProj);
   SetFog(m_SpriteShader.id(), camPos);
@@ -450,6 +454,7 @@ void SceneRenderer::DrawSprites(const Matrix4& viewProj, const Vector3& camPos) 
   glDepthMask(GL_FALSE);
   glBindVertexArray(m_QuadVao);
   for (SpriteRenderer* s : m_List.sprites) {
+    if (s->onTop != onTop) continue;
     const Vector3 size(s->size.x * (s->flipX ? -1.0f : 1.0f), s->size.y * (s->flipY ? -1.0f : 1.0f), 1.0f);
     SetMat(model, s->transform()->localToWorldMatrix() * glm::scale(Matrix4(1.0f), size));
     SetVec4(color, s->color);

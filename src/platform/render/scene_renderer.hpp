@@ -63,7 +63,8 @@ class SceneRenderer {
  private:
   void DrawSky(const GradientSky& sky, int height);
   void DrawMeshes(const Matrix4& viewProj, const Vector3& camPos, float seconds);
-  void DrawSprites(const Matrix4& viewProj, const Vector3& camPos);
+  // The sprites of one kind: depth-tested ones, or those drawn over everything (`onTop`).
+  void DrawSprites(const Matrix4& viewProj, const Vector3& camPos, bool onTop);
   void DrawParticles(const Matrix4& viewProj, const Camera& camera);
   void SetFog(GLuint program, const Vector3& camPos);
 

@@ -24,7 +24,8 @@ SpriteShapes::Shape SpriteShapes::Of(std::string_view name) {
   if (n == "reticle") return Reticle;
   if (n == "marker") return Marker;
   if (n == "coin") return Coin;
-  if (n == "ads") return Play;
+  if (n == "crown") return Crown;
+  if (n == "ads") return Ads;
   if (n == "cards") return Cards;
   if (n == "grid") return Grid;
   if (n == "lock") return Lock;
@@ -60,11 +61,35 @@ void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float
       list->AddCircle(c, r * 0.55f, Scale(color, 0.8f), segments, std::max(r * 0.08f, 1.0f));
       list->AddCircleFilled(ImVec2(c.x - r * 0.32f, c.y - r * 0.32f), r * 0.18f, Scale(color, 1.35f), 12);
       break;
-    case Play:  // an advertisement: a play sign in a ring
-      list->AddCircle(c, r * 0.9f, color, segments, std::max(r * 0.12f, 1.0f));
-      list->AddTriangleFilled(ImVec2(c.x - r * 0.3f, c.y - r * 0.42f), ImVec2(c.x - r * 0.3f, c.y + r * 0.42f),
-                              ImVec2(c.x + r * 0.45f, c.y), color);
+    case Crown: {
+      // Three points over a band, a jewel on each point.
+      const float w = x1 - x0, h = y1 - y0;
+      auto at = [&](float fx, float fy) { return ImVec2(x0 + w * fx, y0 + h * fy); };
+      list->AddTriangleFilled(at(0.10f, 0.58f), at(0.12f, 0.22f), at(0.42f, 0.58f), color);
+      list->AddTriangleFilled(at(0.30f, 0.58f), at(0.50f, 0.10f), at(0.70f, 0.58f), color);
+      list->AddTriangleFilled(at(0.58f, 0.58f), at(0.88f, 0.22f), at(0.90f, 0.58f), color);
+      list->AddRectFilled(at(0.10f, 0.56f), at(0.90f, 0.74f), color);
+      list->AddRectFilled(at(0.08f, 0.74f), at(0.92f, 0.90f), Scale(color, 0.78f), h * 0.04f);
+      const float jewel = std::max(r * 0.12f, 1.0f);
+      for (const ImVec2& p : {at(0.12f, 0.22f), at(0.50f, 0.10f), at(0.88f, 0.22f)})
+        list->AddCircleFilled(p, jewel, Scale(color, 1.35f), 10);
       break;
+    }
+    case Ads: {
+      // A badge: a play sign and "AD" on a rounded plate, as wide as it fits at 1.6 : 1.
+      const float bw = std::min(std::abs(x1 - x0), std::abs(y1 - y0) * 1.6f), bh = bw / 1.6f;
+      const ImVec2 p0(c.x - bw * 0.5f, c.y - bh * 0.5f), p1(c.x + bw * 0.5f, c.y + bh * 0.5f);
+      const ImU32 ink = IM_COL32(24, 26, 36, (color >> IM_COL32_A_SHIFT) & 0xFF);
+      list->AddRectFilled(p0, p1, color, bh * 0.25f);
+      list->AddTriangleFilled(ImVec2(p0.x + bw * 0.1f, p0.y + bh * 0.25f), ImVec2(p0.x + bw * 0.1f, p1.y - bh * 0.25f),
+                              ImVec2(p0.x + bw * 0.3f, c.y), ink);
+      if (ImFont* font = ImGui::GetFont(); font && bh >= 8.0f) {
+        const float size = bh * 0.6f;
+        const ImVec2 text = font->CalcTextSizeA(size, 1e9f, 0.0f, "AD");
+        list->AddText(font, size, ImVec2(p0.x + bw * 0.64f - text.x * 0.5f, c.y - text.y * 0.5f), ink, "AD");
+      }
+      break;
+    }
     case Cards:  // two cards fanned out
       list->AddRectFilled(ImVec2(c.x - r * 0.75f, c.y - r * 0.65f), ImVec2(c.x + r * 0.15f, c.y + r * 0.75f),
                           Scale(color, 0.7f), r * 0.12f);

@@ -10,7 +10,7 @@ namespace engine {
 // without a shape of its own is a tinted rectangle.
 class SpriteShapes {
  public:
-  enum Shape { Quad = 0, Circle = 1, Ring = 2, Reticle = 3, Marker = 4, Coin = 5, Play = 6, Cards = 7, Grid = 8, Lock = 9 };
+  enum Shape { Quad = 0, Circle = 1, Ring = 2, Reticle = 3, Marker = 4, Coin = 5, Crown = 6, Ads = 7, Cards = 8, Grid = 9, Lock = 10 };
 
   static Shape Of(std::string_view spriteName);
   // Into the box [x0, y0] - [x1, y1] of a 2D draw list (y down), tinted by `color` (ImU32).

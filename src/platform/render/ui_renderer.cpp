@@ -187,8 +187,14 @@ void UiRenderer::DrawWorldTexts(const std::vector<WorldText*>& texts, const Came
 void UiRenderer::DrawTree(const Scene& scene) {
   if (!m_InFrame) return;
   // UI roots: an element whose parent is not an element; its parent rectangle is the canvas.
+  // Elements on world objects (a ship's HP bar) are laid out around the object's place on
+  // the screen, and left out where the scene hides that place; all of a frame's depth reads
+  // go in one batch, so the roots are gathered first and drawn in walk order after.
+  const Camera* camera = Camera::main();
   auto& stack = m_Walk;
   stack.clear();
+  m_Roots.clear();
+  m_Occlusion.Clear();
   for (auto it = scene.RootList().rbegin(); it != scene.RootList().rend(); ++it) stack.push_back(*it);
   while (!stack.empty()) {
     const Transform* t = stack.back();
@@ -197,21 +203,25 @@ void UiRenderer::DrawTree(const Scene& scene) {
     if (!ActiveSelf(go)) continue;
     if (go->GetComponent<RectTransform>()) {
       if (!t->parent() || go->GetComponent<Canvas>()) {
-        DrawElement(go, Vector2(0.0f), m_Canvas, Space{});
-        continue;
+        m_Roots.push_back({go, kOnCanvas});
+      } else if (camera && Screen::width() > 0 && Screen::height() > 0) {
+        m_Roots.push_back({go, m_Occlusion.Add(t->position())});
       }
-      // An element on a world object (a ship's HP bar): laid out around the object's place
-      // on the screen, as if its parent were a point there.
-      const Camera* camera = Camera::main();
-      if (!camera || Screen::width() <= 0 || Screen::height() <= 0) continue;
-      const Vector3 screen = camera->WorldToScreenPoint(t->position());
-      if (screen.z <= camera->nearClipPlane) continue;  // behind the camera
-      const Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
-                       screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
-      DrawElement(go, at, at, Space{});
       continue;
     }
     for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
+  }
+  if (camera && m_Occlusion.size() > 0) m_Occlusion.Resolve(*camera, Screen::width(), Screen::height());
+  for (const auto& [go, anchor] : m_Roots) {
+    if (anchor == kOnCanvas) {
+      DrawElement(go, Vector2(0.0f), m_Canvas, Space{});
+      continue;
+    }
+    if (!m_Occlusion.Visible(anchor)) continue;  // behind the camera, or behind a nearer ship
+    const Vector3 screen = camera->WorldToScreenPoint(go->transform()->position());
+    const Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
+                     screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
+    DrawElement(go, at, at, Space{});
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/anim/camera.hpp"
 #include "platform/anim/world_text.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/render/anchor_occlusion.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 struct ImDrawList;
@@ -60,9 +61,18 @@ class UiRenderer {
   void DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0, float y0,
                 float x1, float y1, int align, bool shadow);
 
+  // A UI root of the frame: on the canvas, or on a world object with its anchor's index.
+  static constexpr std::size_t kOnCanvas = static_cast<std::size_t>(-1);
+  struct Root {
+    const GameObject* go;
+    std::size_t anchor;
+  };
+
   // Reused every frame.
   std::vector<std::pair<float, WorldText*>> m_TextOrder;
   std::vector<const Transform*> m_Walk;
+  std::vector<Root> m_Roots;
+  AnchorOcclusion m_Occlusion;
   ImGuiContext* m_Context = nullptr;
   ImFont* m_Font = nullptr;
   bool m_SdlReady = false;

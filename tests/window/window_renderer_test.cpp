@@ -1,0 +1,159 @@
+// The window's passes drawing into a real window: UI elements on world objects (a ship's HP
+// number) left out where nearer geometry hides their object, and the named sprites' shapes.
+#include "platform/render/anchor_occlusion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/anim/mesh_renderer.hpp"
+#include "platform/backend/sdl_backend.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/render/builtin_meshes.hpp"
+#include "platform/render/screenshot.hpp"
+#include "platform/render/window_renderer.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace {
+
+using engine::Vector3;
+
+TEST(AnchorOcclusionTest, ANearerSurfaceCoversOnlyBeyondTheMargin) {
+  struct Case {
+    float scene, anchor;
+    bool covers;
+  };
+  const Case cases[] = {
+      {10.0f, 20.0f, true},    // a wall well in front
+      {19.6f, 20.0f, false},   // inside the half-unit margin: the label's own deck
+      {30.0f, 20.0f, false},   // the surface is behind the point
+      {95.0f, 100.0f, true},   // far off, the margin is 2% of the distance: 2 units
+      {98.5f, 100.0f, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::AnchorOcclusion::Covers(c.scene, c.anchor), c.covers) << c.scene << " against " << c.anchor;
+}
+
+// A window with a camera at the origin looking down +Z at a grey wall 20 ahead (its front
+// face at 19.5), and a magenta square laid out around a world object's place on the screen.
+class WindowFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!engine::SdlBackend::DisplayAvailable(&why)) GTEST_SKIP() << "no display (" << why << ")";
+    engine::SdlBackend::Options options;
+    options.vsync = false;
+    backend.emplace(options);
+    if (auto e = backend->Open()) GTEST_SKIP() << *e;
+    ASSERT_EQ(renderer.Attach(*backend), std::nullopt);
+    engine::Scene& scene = backend->scene();
+    engine::GameObject* cam = scene.CreateGameObject("Main Camera");
+    cam->set_tag("MainCamera");
+    cam->AddComponent<engine::Camera>()->backgroundColor = {0.2f, 0.4f, 0.8f, 1.0f};
+    wall = scene.CreateGameObject("Wall");
+    auto* mesh = wall->AddComponent<engine::MeshRenderer>();
+    mesh->mesh = engine::BuiltinMeshes::Named("cube");
+    mesh->material.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    wall->transform()->set_position({0.0f, 0.0f, 20.0f});
+    wall->transform()->set_localScale({40.0f, 40.0f, 1.0f});
+    ship = scene.CreateGameObject("Ship");
+    engine::GameObject* label = scene.CreateGameObject("Label", ship->transform());
+    label->AddComponent<engine::RectTransform>()->sizeDelta = {200.0f, 200.0f};
+    label->AddComponent<engine::Image>()->color = {1.0f, 0.0f, 1.0f, 1.0f};
+  }
+  void TearDown() override { engine::Screen::Set(1080, 1920); }
+
+  engine::Screenshot Frame() {
+    engine::Screenshot shot;
+    backend->SetAfterRender([&] { shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height()); });
+    backend->RunFrame();
+    return shot;
+  }
+  static bool Magenta(const engine::Screenshot& shot, size_t pixel) {
+    const std::uint8_t* p = &shot.rgb[pixel * 3];
+    return p[0] > 230 && p[1] < 30 && p[2] > 230;
+  }
+  // Magenta pixels in the frame drawn with the ship at `at`.
+  int LabelPixels(const Vector3& at) {
+    ship->transform()->set_position(at);
+    const engine::Screenshot shot = Frame();
+    int n = 0;
+    for (size_t i = 0; i < shot.rgb.size() / 3; ++i) n += Magenta(shot, i) ? 1 : 0;
+    return n;
+  }
+
+  std::optional<engine::SdlBackend> backend;
+  engine::WindowRenderer renderer;
+  engine::GameObject* wall = nullptr;
+  engine::GameObject* ship = nullptr;
+};
+
+TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
+  struct Case {
+    const char* what;
+    Vector3 at;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"behind the wall", {0.0f, 0.0f, 40.0f}, false},
+      {"in front of the wall", {0.0f, 0.0f, 15.0f}, true},
+      {"on the wall's face, within the margin", {0.0f, 0.0f, 19.8f}, true},
+      {"behind the camera", {0.0f, 0.0f, -15.0f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int pixels = LabelPixels(c.at);
+    if (c.shown) EXPECT_GT(pixels, 5000);
+    else EXPECT_EQ(pixels, 0);
+  }
+  wall->transform()->set_position({100.0f, 0.0f, 20.0f});
+  EXPECT_GT(LabelPixels({0.0f, 0.0f, 40.0f}), 5000) << "the wall moved aside: nothing hides it";
+}
+
+// The crown and the advertisement badge are shapes, not plain squares: drawn magenta over the
+// whole window, they leave the background at their notches and show their dark cut-outs.
+TEST_F(WindowFrameTest, TheCrownAndTheAdBadgeHaveTheirShapes) {
+  ship->SetActive(false);
+  wall->SetActive(false);
+  engine::GameObject* canvas = backend->scene().CreateGameObject("Canvas");
+  auto* whole = canvas->AddComponent<engine::RectTransform>();
+  whole->anchorMin = {0.0f, 0.0f};
+  whole->anchorMax = {1.0f, 1.0f};
+  whole->sizeDelta = {0.0f, 0.0f};
+  engine::GameObject* picture = backend->scene().CreateGameObject("Picture", canvas->transform());
+  auto* rect = picture->AddComponent<engine::RectTransform>();
+  rect->anchorMin = {0.0f, 0.0f};
+  rect->anchorMax = {1.0f, 1.0f};
+  rect->sizeDelta = {0.0f, 0.0f};
+  auto* image = picture->AddComponent<engine::Image>();
+  image->color = {1.0f, 0.0f, 1.0f, 1.0f};
+  struct Spot {
+    float fx, fy;  // fractions of the window, from the top-left
+    bool filled;
+  };
+  struct Case {
+    const char* sprite;
+    std::vector<Spot> spots;
+  };
+  const Case cases[] = {
+      {"crown", {{0.5f, 0.65f, true}, {0.5f, 0.2f, true}, {0.3f, 0.2f, false}, {0.7f, 0.2f, false}, {0.02f, 0.5f, false}}},
+      // The plate across the middle, its play sign, nothing above or below it.
+      {"ads", {{0.05f, 0.5f, true}, {0.2f, 0.5f, false}, {0.5f, 0.1f, false}, {0.5f, 0.9f, false}, {0.95f, 0.4f, true}}},
+      {"anything else", {{0.3f, 0.2f, true}, {0.02f, 0.02f, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    image->sprite = c.sprite;
+    const engine::Screenshot shot = Frame();
+    ASSERT_GT(shot.width, 0);
+    for (const Spot& s : c.spots) {
+      const size_t x = static_cast<size_t>(s.fx * shot.width), y = static_cast<size_t>(s.fy * shot.height);
+      EXPECT_EQ(Magenta(shot, y * shot.width + x), s.filled) << "at " << s.fx << ", " << s.fy;
+    }
+  }
+}
+
+}  // namespace
