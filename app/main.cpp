@@ -43,6 +43,10 @@
 #include "scene/battle_report.hpp"
 #include "scene/game_scene.hpp"
 #include "services/services_controller.hpp"
+#include "ui/game_over_group.hpp"
+#include "ui/ui_group.hpp"
+#include "data/game.hpp"
+#include "framework/base_controller.hpp"
 #include "sim/sim_runner.hpp"
 
 namespace {
@@ -83,7 +87,17 @@ struct PlayOptions {
   bool noVsync = false;
   bool fixedStep = false;
   std::optional<std::uint32_t> seed;  // both random streams, for a run that repeats
+  float speed = 1.0f;
+  bool autoplay = false;
+  std::string screenshotOn;  // a moment of the game instead of a frame or a time: "game-over"
 };
+
+// The game-over screen is up and settled: the moment `--screenshot-on game-over` waits for.
+bool GameOverShown() {
+  const Tarsk::UIGroup* ui = Tarsk::BaseController::UI();
+  const Tarsk::GameOverGroup* group = ui ? ui->GetGameOverGroup() : nullptr;
+  return group && group->IsSettled();
+}
 
 // The preference store in the data folder. An unreadable file has already been moved aside
 // (and logged) by the store; a folder that cannot be used leaves the game on memory only.
@@ -141,6 +155,7 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   options.height = play.height;
   options.vsync = !play.noVsync;
   if (play.fixedStep) options.fixedStep = 1.0f / 60.0f;
+  options.speed = play.speed;
   engine::SdlBackend backend(options);
   if (auto error = backend.Open()) return Fail(*error, 1);
   engine::WindowRenderer renderer;
@@ -170,6 +185,8 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
       renderer.ShowAdsOf(services->adMediationSdk);
     }
   }
+  if (play.autoplay)
+    if (Tarsk::Game* game = Tarsk::BaseController::Game()) game->isAutoPlay = true;
   if (script || engine::Application::isDevelopment()) {
     engine::GameObject* trace = scene.CreateGameObject("PointerTrace");
     trace->AddComponent<skarrow::PointerTrace>();
@@ -193,8 +210,12 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   if (!play.screenshot.empty()) {
     backend.SetAfterRender([&] {
       if (shotTaken) return;
-      if (play.afterSeconds > 0.0 ? engine::Time::time() < play.afterSeconds : backend.framesRun() != play.afterFrames)
+      if (!play.screenshotOn.empty()) {
+        if (!GameOverShown()) return;
+      } else if (play.afterSeconds > 0.0 ? engine::Time::time() < play.afterSeconds
+                                         : backend.framesRun() != play.afterFrames) {
         return;
+      }
       shotTaken = true;
       const auto shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height());
       if (auto error = shot.WritePng(play.screenshot)) {
@@ -210,7 +231,8 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   // A run that ended first (--frames, the script's quit, a closed window) has no picture.
   if (!play.screenshot.empty() && !shotTaken)
     status = Fail(play.screenshot + ": not written, the run ended after " + std::to_string(backend.framesRun()) +
-                      " frames, before frame " + std::to_string(play.afterFrames),
+                      " frames, before " +
+                      (play.screenshotOn.empty() ? "frame " + std::to_string(play.afterFrames) : play.screenshotOn),
                   1);
   if (!quiet) {
     std::printf("skarrow: %d frames in the window (%.2f s of game time); %zu sounds played\n", backend.framesRun(),
@@ -297,7 +319,13 @@ int main(int argc, char** argv) {
   playCmd->add_option("--after-seconds", play.afterSeconds, "Game seconds to run before the screenshot (instead of frames)")
       ->check(CLI::Range(0.001, 1'000'000.0))
       ->needs(shotOpt);
+  playCmd->add_option("--screenshot-on", play.screenshotOn, "Take the screenshot at a moment of the game: game-over")
+      ->check(CLI::IsMember({"game-over"}))
+      ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
+  playCmd->add_flag("--autoplay", play.autoplay, "Let the bot play");
+  playCmd->add_option("--speed", play.speed, "Run game time this many times as fast (0.1 to 8)")
+      ->check(CLI::Range(0.1f, 8.0f));
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")
       ->check(CLI::Range(0, 100'000'000));
   playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");

@@ -166,7 +166,13 @@ engine::Routine AutoPlayController::LeaveGameOverWhenShown() {
     const GameOverGroup* group = ui ? ui->GetGameOverGroup() : nullptr;
     return group && (Shown(group->btnNext.Get()) || Shown(group->btnRetry.Get()));
   };
-  co_await engine::WaitUntil{nextOrRetryShown};
+  // Shown as a player sees it: the screen's header in place, not still sliding in.
+  auto settled = [] {
+    const UIGroup* ui = BaseController::UI();
+    const GameOverGroup* group = ui ? ui->GetGameOverGroup() : nullptr;
+    return group && group->IsSettled();
+  };
+  co_await engine::WaitUntil{settled};
   co_await engine::NextFrame{};
   co_await engine::NextFrame{};
   LeaveGameOver();

@@ -86,6 +86,11 @@ void SniperController::OnEventRaise(std::string_view gameEvent, const EventParam
     ally->ShowTankHead(false);
   } else if (gameEvent == GP::CHANGE_TARGET_ENEMY) {
     if (group) aim->SetTargetEnemy(group->enemy.Get());
+  } else if (gameEvent == GP::ALLY_SHIP_SHOOT) {
+    // A direct shot skips the sight, whose steps would have taken the aiming hints away.
+    Show(textDragToAim, false);
+    Show(textTapHoldToAim, false);
+    Show(textUntapToFire, false);
   }
 }
 

@@ -113,4 +113,13 @@ void GameOverGroup::OnCloned(const engine::CloneMap& map) {
   losePanel = map.Remap(losePanel);
 }
 
+bool GameOverGroup::IsSettled() const {
+  if (!gameObject()->activeInHierarchy()) return false;
+  auto shown = [](const engine::Button* b) { return b && b->gameObject()->activeInHierarchy(); };
+  if (!shown(btnNext.Get()) && !shown(btnRetry.Get())) return false;
+  for (const GameOverHeader* header : {gameOverHeaderWin.Get(), gameOverHeaderLose.Get()})
+    if (header && header->gameObject()->activeInHierarchy() && !header->IsInPlace()) return false;
+  return true;
+}
+
 }  // namespace Tarsk

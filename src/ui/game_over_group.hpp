@@ -54,6 +54,8 @@ class GameOverGroup : public engine::Behaviour {
   void SetActiveSlotMachine(bool isWin);
   void SetupUIGameOver(bool isHaveRewardx3);
   void Hide();
+  // Up, with its header in place and a button to leave by: what a player sees as the screen.
+  bool IsSettled() const;
   void SetActiveButtonSet(bool active);
 
   void OnCloned(const engine::CloneMap& map) override;

@@ -8,7 +8,6 @@ namespace Tarsk {
 
 namespace tw = engine::tween;
 
-
 void GameOverHeader::ShowTween() {
   engine::RectTransform* r1 = rectangle1.Get();
   engine::RectTransform* r2 = rectangle2.Get();
@@ -28,6 +27,12 @@ void GameOverHeader::ShowTween() {
   if (r2) m_Tweens[1] = tw::AnchoredMove(r2, m_Rect2Pos, effectDuration);
   if (text) m_Tweens[2] = tw::Scale(text, engine::Vector3(1.0f), effectDuration).SetEase(engine::Ease::InOutElastic);
   if (crown) m_Tweens[3] = tw::Scale(crown, engine::Vector3(1.0f), effectDuration);
+}
+
+bool GameOverHeader::IsInPlace() const {
+  for (const auto& t : m_Tweens)
+    if (t.IsActive() && !t.IsComplete()) return false;
+  return true;
 }
 
 }  // namespace Tarsk

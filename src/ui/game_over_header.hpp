@@ -36,6 +36,8 @@ class GameOverHeader : public engine::Behaviour {
         rect2StartY(o.rect2StartY) {}
 
   void ShowTween();
+  // The header has slid and grown into place.
+  bool IsInPlace() const;
 
   void OnCloned(const engine::CloneMap& map) override {
     rectangle1 = map.Remap(rectangle1);

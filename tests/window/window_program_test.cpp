@@ -252,6 +252,30 @@ TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
   EXPECT_GT(white, 200) << "the release hint under the sight";
 }
 
+// The bot plays the first level in the window (game time at eight times the clock, stepped
+// by whole frames, so the run is the same everywhere) and the screenshot is taken once the
+// game-over screen has settled: its header, the tripling offer and the way on.
+TEST_F(WindowProgramTest, TheGameOverScreenAfterTheBotsFirstLevel) {
+  const fs::path shot = dir / "gameover.png";
+  ProgramRun run = Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --screenshot '" + shot.string() +
+                           "' --screenshot-on game-over " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture pic = Load(shot);
+  ASSERT_EQ(pic.width, 540);
+  ASSERT_EQ(pic.height, 960);
+  const engine::Color sky = pic.Patch(0.1f, 0.05f, 3);
+  EXPECT_GT(sky.b, sky.r + 0.2f) << "the battle still shows behind the screen " << Describe(sky);
+  // The header: a wide banner of a warm colour across the upper third.
+  const int banner = pic.Count(0.1f, 0.9f, 0.26f, 0.36f, [](float r, float g, float b) { return r > 0.8f && b < 0.35f; });
+  EXPECT_GT(banner, 12000) << "the header's banner";
+  // The tripling offer: a green button in the lower half, and the white "NO, THANKS" under it.
+  const int offer = pic.Count(0.2f, 0.8f, 0.6f, 0.68f, [](float r, float g, float b) { return g > r + 0.2f && g > b + 0.1f; });
+  EXPECT_GT(offer, 8000) << "the x3 button";
+  const int noThanks = pic.Count(0.3f, 0.7f, 0.72f, 0.77f, [](float r, float g, float b) { return r > 0.75f && g > 0.75f && b > 0.75f; });
+  EXPECT_GT(noThanks, 300) << "the way on without the offer";
+  EXPECT_NE(run.output.find("enemies 0/"), std::string::npos) << "the level ended with the enemy sunk\n" << run.output;
+}
+
 // A player's first turn through the window: tap to play, touch and hold to aim (the sight
 // opens on the enemy), let go to fire; the enemy ends with fewer hit points.
 TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {

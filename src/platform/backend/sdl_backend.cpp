@@ -113,10 +113,10 @@ float SdlBackend::NextDelta() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const double seconds = static_cast<double>(now - m_LastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_LastCounter = now;
-  if (m_Options.fixedStep > 0.0f) return m_Options.fixedStep;
+  if (m_Options.fixedStep > 0.0f) return m_Options.fixedStep * m_Options.speed;
   // The first frame has no previous one; give it a normal step.
-  if (m_Frames == 0) return 1.0f / 60.0f;
-  return std::clamp(static_cast<float>(seconds), 0.0f, kMaxDeltaSeconds);
+  if (m_Frames == 0) return m_Options.speed / 60.0f;
+  return std::clamp(static_cast<float>(seconds), 0.0f, kMaxDeltaSeconds) * m_Options.speed;
 }
 
 void SdlBackend::Pointer(PointerKind kind, glm::vec2 windowPixel) {

@@ -26,6 +26,8 @@ class SdlBackend {
     // Seconds of game time per frame whatever the real clock says; 0 keeps the real clock.
     // Scripted runs and screenshots then play the same on a fast and a loaded machine.
     float fixedStep = 0.0f;
+    // Game time runs this many times as fast as the clock (or the fixed step) says.
+    float speed = 1.0f;
   };
   enum class PointerKind { Down, Move, Up };
   // Sees every SDL event first (the debug GUI needs them).
