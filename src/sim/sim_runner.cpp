@@ -27,8 +27,10 @@ namespace skarrow::sim {
 
 namespace {
 
+int CardsBought(const Tarsk::PlayerSecret& p) { return p.buyCard.level + p.numberCardShipBuy; }
+
 int UpgradeLevels(const Tarsk::PlayerSecret& p) {
-  return p.upgradeAttack.level + p.upgradeHP.level + p.sideCannon.level + p.buyCard.level;
+  return p.upgradeAttack.level + p.upgradeHP.level + p.sideCannon.level + CardsBought(p);
 }
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -89,12 +91,14 @@ SimSummary SimRunner::Run() {
   summary.levelStart = summary.levelReached = player->levelGame;
 
   const int upgradesAtStart = UpgradeLevels(*player);
+  const int cardsAtStart = CardsBought(*player);
   double gold = player->gold.floatValue;
   double lastLevelEndAt = 0.0;
   int newGamesAtLastEnd = 0;
   auto refresh = [&] {
     summary.levelReached = player->levelGame;
     summary.upgradesBought = UpgradeLevels(*player) - upgradesAtStart;
+    summary.cardsBought = CardsBought(*player) - cardsAtStart;
     if (services && services->adMediationSdk) {
       summary.interstitialsShown = static_cast<int>(services->adMediationSdk->InterstitialsDisplayed());
       summary.rewardedAdsShown = static_cast<int>(services->adMediationSdk->RewardedAdsDisplayed());

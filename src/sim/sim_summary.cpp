@@ -29,6 +29,7 @@ std::string SimSummary::ToJson() const {
   j["gold_earned"] = Cents(goldEarned);
   j["gold_spent"] = Cents(goldSpent);
   j["upgrades_bought"] = upgradesBought;
+  j["cards_bought"] = cardsBought;
   j["ads_shown"] = adsShown();
   j["interstitials_shown"] = interstitialsShown;
   j["rewarded_ads_shown"] = rewardedAdsShown;
@@ -49,7 +50,7 @@ std::string SimSummary::ToText() const {
   text += Format("  won %d, lost %d\n", won, lost);
   text += Format("  level %d -> %d\n", levelStart, levelReached);
   text += Format("  gold earned %.2f, spent %.2f\n", Cents(goldEarned), Cents(goldSpent));
-  text += Format("  upgrades bought %d\n", upgradesBought);
+  text += Format("  upgrades bought %d (%d of them cards)\n", upgradesBought, cardsBought);
   text += Format("  ads shown %d (%d interstitial, %d rewarded)\n", adsShown(), interstitialsShown, rewardedAdsShown);
   if (!stoppedBecause.empty()) text += "  stopped early: " + stoppedBecause + "\n";
   return text;

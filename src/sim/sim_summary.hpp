@@ -17,6 +17,7 @@ struct SimSummary {
   double goldEarned = 0.0;
   double goldSpent = 0.0;
   int upgradesBought = 0;
+  int cardsBought = 0;  // upgrade cards and ship cards, also counted among the upgrades
   int interstitialsShown = 0;
   int rewardedAdsShown = 0;
   double wallSeconds = 0.0;
