@@ -9,25 +9,17 @@
 //   its GL context, the configuration, the whole scene and its first draw.
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "alloc_counter.hpp"
+#include "window_bench.hpp"
 #include "data/config/config_loader.hpp"
 #include "data/game.hpp"
 #include "data/security_preferences.hpp"
-#include "framework/base_behaviour.hpp"
 #include "framework/base_controller.hpp"
-#include "framework/controllers.hpp"
-#include "framework/event_controller.hpp"
-#include "framework/pool.hpp"
 #include "platform/anim/physics_world.hpp"
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/log/log.hpp"
@@ -36,8 +28,6 @@
 #include "scene/game_scene.hpp"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 skarrow::scene::GameContent Content() {
   auto loaded = Tarsk::ConfigLoader::LoadAll(SKARROW_ASSETS "/config");
@@ -53,10 +43,7 @@ struct GameWindow {
 
   GameWindow() : backend(Options()) {
     engine::Log::SetConsoleEcho(false);
-    Tarsk::BaseBehaviour::ClearFindCache();
-    Tarsk::Controllers::Clear();
-    Tarsk::Pool::Clear();
-    Tarsk::EventController::ResetStatics();
+    skarrow::scene::ResetGameRegistries();
     engine::PreferenceStore::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
     Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 5), "bench key phrase", "bench data phrase");
     if (auto e = backend.Open()) {
@@ -74,8 +61,7 @@ struct GameWindow {
   }
   ~GameWindow() {
     backend.engine().Quit();
-    Tarsk::Controllers::Clear();
-    Tarsk::Pool::Clear();
+    skarrow::scene::ResetGameRegistries();
   }
   static engine::SdlBackend::Options Options() {
     engine::SdlBackend::Options o;
@@ -86,11 +72,7 @@ struct GameWindow {
     o.title = "Skarrow bench";
     return o;
   }
-  // A frame is done when the GPU is done with it.
-  bool Frame() {
-    backend.SetAfterRender([] { glFinish(); });
-    return backend.RunFrame();
-  }
+  bool Frame() { return bench::FinishedFrame(backend); }
 };
 
 void BM_GameBattleFrames(benchmark::State& state) {
@@ -98,24 +80,7 @@ void BM_GameBattleFrames(benchmark::State& state) {
   if (!window.error.empty()) return state.SkipWithError(window.error.c_str());
   for (int i = 0; i < 120; ++i) window.Frame();
 
-  constexpr int kFrames = 600;
-  std::vector<double> ms;
-  ms.reserve(kFrames);
-  std::size_t allocations = 0;
-  for (auto _ : state) {
-    ms.clear();
-    const std::size_t before = bench::AllocationCount();
-    for (int i = 0; i < kFrames; ++i) {
-      const auto t0 = Clock::now();
-      window.Frame();
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    allocations = bench::AllocationCount() - before;
-  }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-  state.counters["allocs/frame"] = static_cast<double>(allocations) / kFrames;
+  bench::MeasureFrames(state, 600, [&] { window.Frame(); });
 }
 BENCHMARK(BM_GameBattleFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -135,15 +100,4 @@ BENCHMARK(BM_GameStartToFirstFrame)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string why;
-  if (!engine::SdlBackend::DisplayAvailable(&why)) {
-    std::printf("bench_game_render: skipped, no display (%s); run it under xvfb-run\n", why.c_str());
-    return 0;
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithDisplay(argc, argv, "bench_game_render"); }

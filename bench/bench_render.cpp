@@ -10,15 +10,10 @@
 //   context, shaders, the font atlas, the demo scene and its first draw.
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "alloc_counter.hpp"
+#include "window_bench.hpp"
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/render/demo_scene.hpp"
 #include "platform/render/window_renderer.hpp"
@@ -26,8 +21,6 @@
 #include "platform/ui/text.hpp"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 engine::SdlBackend::Options PhoneWindow() {
   engine::SdlBackend::Options o;
@@ -52,12 +45,6 @@ void AddWorldLabels(engine::Scene& scene, int count) {
   }
 }
 
-// A frame is done when the GPU is done with it.
-bool FinishedFrame(engine::SdlBackend& backend) {
-  backend.SetAfterRender([] { glFinish(); });
-  return backend.RunFrame();
-}
-
 void BM_DemoSceneFrames(benchmark::State& state) {
   engine::SdlBackend backend(PhoneWindow());
   engine::WindowRenderer renderer;
@@ -65,26 +52,8 @@ void BM_DemoSceneFrames(benchmark::State& state) {
   if (auto e = renderer.Attach(backend)) return state.SkipWithError(e->c_str());
   engine::DemoScene::Build(backend.scene());
   AddWorldLabels(backend.scene(), static_cast<int>(state.range(0)));
-  for (int i = 0; i < 60; ++i) FinishedFrame(backend);
-
-  constexpr int kFrames = 600;
-  std::vector<double> ms;
-  ms.reserve(kFrames);
-  std::size_t allocations = 0;
-  for (auto _ : state) {
-    ms.clear();
-    const std::size_t before = bench::AllocationCount();
-    for (int i = 0; i < kFrames; ++i) {
-      const auto t0 = Clock::now();
-      FinishedFrame(backend);
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    allocations = bench::AllocationCount() - before;
-  }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-  state.counters["allocs/frame"] = static_cast<double>(allocations) / kFrames;
+  for (int i = 0; i < 60; ++i) bench::FinishedFrame(backend);
+  bench::MeasureFrames(state, 600, [&] { bench::FinishedFrame(backend); });
 }
 BENCHMARK(BM_DemoSceneFrames)->Arg(0)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -95,7 +64,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     if (auto e = backend.Open()) return state.SkipWithError(e->c_str());
     if (auto e = renderer.Attach(backend)) return state.SkipWithError(e->c_str());
     engine::DemoScene::Build(backend.scene());
-    FinishedFrame(backend);
+    bench::FinishedFrame(backend);
     backend.engine().Quit();
   }
 }
@@ -103,15 +72,4 @@ BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Repetitions(5)->ReportAggregates
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string why;
-  if (!engine::SdlBackend::DisplayAvailable(&why)) {
-    std::printf("bench_render: skipped, no display (%s); run it under xvfb-run\n", why.c_str());
-    return 0;
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithDisplay(argc, argv, "bench_render"); }

@@ -6,7 +6,10 @@
 #include "battle/sniper_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/formula_controller.hpp"
+#include "framework/base_behaviour.hpp"
+#include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
+#include "framework/pool.hpp"
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
@@ -17,7 +20,9 @@
 #include "services/ads_controller.hpp"
 #include "ui/popup/popup_controller.hpp"
 #include "ui/ui_controller.hpp"
+#include "services/main_thread_dispatcher.hpp"
 #include "services/services_controller.hpp"
+#include "services/tracking_event/tracking_event_sources.hpp"
 
 namespace skarrow::scene {
 
@@ -69,6 +74,16 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   sniper->textTapHoldToAim = screen->textTapHoldToAim->gameObject();
   sniper->textUntapToFire = screen->textUntapToFire->gameObject();
   sniper->powerBar = screen->powerBar;
+}
+
+void ResetGameRegistries() {
+  Tarsk::BaseBehaviour::ClearFindCache();
+  Tarsk::EventController::ResetStatics();
+  Tarsk::Controllers::Clear();
+  Tarsk::Pool::Clear();
+  Tarsk::MainThreadDispatcher::Reset();
+  Tarsk::TrackingEvent::TrackingEventSources::Clear();
+  Tarsk::BaseController::m_DesignConfig = nullptr;
 }
 
 void RegisterScenes(engine::Scene& scene, GameContent content) {

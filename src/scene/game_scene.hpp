@@ -16,4 +16,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content);
 // Registers the builders under their indexes so that the first scene can be (re)loaded.
 void RegisterScenes(engine::Scene& scene, GameContent content);
 
+// Empties what the game keeps process-wide (the registries, the found-component cache, the
+// main-thread queue, the tracking sources), so that a game built next in the same process
+// starts as the first one did.
+void ResetGameRegistries();
+
 }  // namespace skarrow::scene

@@ -9,10 +9,7 @@
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "framework/base_controller.hpp"
-#include "framework/base_behaviour.hpp"
 #include "framework/controllers.hpp"
-#include "framework/event_controller.hpp"
-#include "framework/pool.hpp"
 #include "framework/utils/random_utils.hpp"
 #include "platform/anim/physics_world.hpp"
 #include "platform/backend/headless_backend.hpp"
@@ -35,21 +32,14 @@ int UpgradeLevels(const Tarsk::PlayerSecret& p) {
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-// The registries are process-wide: a run starts and ends with none of another run's entries.
-void ClearRegistries() {
-  Tarsk::BaseBehaviour::ClearFindCache();
-  Tarsk::EventController::ResetStatics();
-  Tarsk::Controllers::Clear();
-  Tarsk::Pool::Clear();
-}
-
 }  // namespace
 
 SimRunner::SimRunner(scene::GameContent content, Options options)
     : m_Content(std::move(content)), m_Options(std::move(options)) {}
 
 SimSummary SimRunner::Run() {
-  ClearRegistries();
+  // The registries are process-wide: a run starts and ends with none of another run's entries.
+  scene::ResetGameRegistries();
   SimSummary summary;
   summary.seed = m_Options.seed;
   summary.levelsAsked = m_Options.levels;
@@ -143,7 +133,7 @@ SimSummary SimRunner::Run() {
   }
   refresh();
   backend.engine().Quit();  // the data controller saves the record
-  ClearRegistries();
+  scene::ResetGameRegistries();
   return summary;
 }
 

@@ -36,20 +36,13 @@ class HarnessListener : public Tarsk::BaseController, public Tarsk::IController,
   }
 };
 
-void ResetStatics() {
-  Tarsk::BaseBehaviour::ClearFindCache();
-  Tarsk::EventController::ResetStatics();
-  Tarsk::Controllers::Clear();
-  Tarsk::Pool::Clear();
-}
-
 }  // namespace
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<ScreenControls>(*this)), m_Record(options.record) {
   engine::Log::SetConsoleEcho(false);
-  ResetStatics();
+  skarrow::scene::ResetGameRegistries();
   engine::Random::InitState(options.seed);
   Tarsk::RandomUtils::rng.seed(options.seed);
   engine::Application::set_environment(options.deviceServices ? engine::Environment::Device
@@ -83,7 +76,7 @@ GameHarness::GameHarness(Options options) : m_Screen(std::make_unique<ScreenCont
   StepFrame();
 }
 
-GameHarness::~GameHarness() { ResetStatics(); }
+GameHarness::~GameHarness() { skarrow::scene::ResetGameRegistries(); }
 
 void GameHarness::Hear(std::string_view name, std::optional<float> p0) {
   auto it = m_Counts.find(name);
