@@ -193,18 +193,22 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     scene.DontDestroyOnLoad(trace);
   }
 
-  if (script) {
-    backend.SetBeforeTick([&backend, &script] {
-      script->Advance(engine::Time::time(), [&backend](const engine::PointerScript::Action& a) {
-        switch (a.kind) {
-          case engine::PointerScript::Kind::Down: backend.PointerDown(a.position); break;
-          case engine::PointerScript::Kind::Move: backend.PointerMove(a.position); break;
-          case engine::PointerScript::Kind::Up: backend.PointerUp(a.position); break;
-          case engine::PointerScript::Kind::Quit: backend.engine().RequestQuit(); break;
-        }
-      });
+  // With a fixed step the run repeats exactly: the SDKs' answers from their threads are in
+  // before each frame, whatever the machine's load.
+  engine::Ref<Tarsk::ServicesController> services(scene.FindObjectOfType<Tarsk::ServicesController>(true));
+  const bool waitForSdks = play.fixedStep;
+  backend.SetBeforeTick([&backend, &script, services, waitForSdks] {
+    if (waitForSdks && services) services->WaitForSdks();
+    if (!script) return;
+    script->Advance(engine::Time::time(), [&backend](const engine::PointerScript::Action& a) {
+      switch (a.kind) {
+        case engine::PointerScript::Kind::Down: backend.PointerDown(a.position); break;
+        case engine::PointerScript::Kind::Move: backend.PointerMove(a.position); break;
+        case engine::PointerScript::Kind::Up: backend.PointerUp(a.position); break;
+        case engine::PointerScript::Kind::Quit: backend.engine().RequestQuit(); break;
+      }
     });
-  }
+  });
   int status = 0;
   bool shotTaken = false;
   if (!play.screenshot.empty()) {

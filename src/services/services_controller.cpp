@@ -344,6 +344,14 @@ void ServicesController::ShowRewardAds(Action onClose, Action onSkip, bool isRes
   }
 }
 
+void ServicesController::WaitForSdks() {
+  if (adMediationSdk) adMediationSdk->WaitIdle();
+  if (socialSdk) socialSdk->WaitIdle();
+  if (eventAnalyticsSdk) eventAnalyticsSdk->WaitIdle();
+  if (attributionSdk) attributionSdk->WaitIdle();
+  if (advertisingIdSdk) advertisingIdSdk->WaitIdle();
+}
+
 bool ServicesController::IsRewardLoaded() {
   if (engine::Application::isDevelopment()) return m_IsRewardLoaded;
   Init();

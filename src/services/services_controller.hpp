@@ -139,6 +139,9 @@ class ServicesController : public engine::Behaviour,
   ISetUpSdkService* setUpFirebase() const { return m_SetUpFirebase.get(); }
   KochavaAnalyticModule* kochavaAnalytic() const { return m_KochavaAnalytic.get(); }
   float GetLastFullAdsTime() const { return lastFullAdsTime; }
+  // Returns once every SDK has delivered what it has handed to its worker so far, so a
+  // headless run on the virtual clock sees the answers on the same frames every time.
+  void WaitForSdks();
   bool IsNewInstall() const { return m_IsNewInstall; }
   bool IsInitDone() const { return isInit; }
   bool IsInitAllServicesDone() const { return isInitAllServices; }

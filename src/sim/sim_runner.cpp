@@ -100,6 +100,9 @@ SimSummary SimRunner::Run() {
 
   for (;;) {
     backend.StepFrame();
+    // The SDKs answer on their own threads: the same seed plays the same game only if their
+    // answers are in before the next frame.
+    if (services) services->WaitForSdks();
     // Gold only comes in at the collection and only goes out on upgrades, never in one frame.
     const double now = player->gold.floatValue;
     if (now > gold) summary.goldEarned += now - gold;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -179,4 +180,16 @@ TEST_F(SkarrowProgramTest, SimRefusesBadArguments) {
     EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
     EXPECT_FALSE(run.output.empty()) << args;
   }
+}
+
+TEST_F(SkarrowProgramTest, SimWithTheSameSeedPlaysTheSameGame) {
+  std::vector<nlohmann::json> runs;
+  for (int i = 0; i < 2; ++i) {
+    ProgramRun run = Skarrow("sim " + Common() + " --levels 4 --seed 11 --fresh --json");
+    ASSERT_EQ(run.status, 0) << run.output;
+    runs.push_back(LastJsonLine(run.output));
+  }
+  for (const char* key : {"won", "level_reached", "gold_earned", "gold_spent", "upgrades_bought", "ads_shown",
+                          "interstitials_shown", "rewarded_ads_shown", "game_seconds"})
+    EXPECT_EQ(runs[0][key], runs[1][key]) << key;
 }
