@@ -55,24 +55,39 @@ std::optional<std::string> NoVisibleDisplay() {
   return std::string("neither an X11 nor a Wayland display is reachable");
 }
 
+// Starts SDL's video on a display someone can see; why not, when it cannot. A display that
+// is named (DISPLAY, WAYLAND_DISPLAY) but refuses a connection for a moment, as a busy X
+// server can, is asked again a few times before giving up.
+std::optional<std::string> StartVisibleVideo() {
+  const bool named = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
+                     (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+  constexpr int kAttempts = 4;
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string(SDL_GetError());
+    auto missing = NoVisibleDisplay();
+    if (!missing) return std::nullopt;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!named || attempt == kAttempts) return missing;
+    SDL_Delay(250);
+  }
+}
+
 }  // namespace
 
 bool SdlBackend::DisplayAvailable(std::string* why) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why) *why = SDL_GetError();
+  const auto missing = StartVisibleVideo();
+  if (missing) {
+    if (why) *why = *missing;
     return false;
   }
-  const auto missing = NoVisibleDisplay();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (missing && why) *why = *missing;
-  return !missing;
+  return true;
 }
 
 std::optional<std::string> SdlBackend::Open() {
   if (m_Window) return std::nullopt;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+  if (auto missing = StartVisibleVideo()) return "no display: " + *missing;
   m_VideoStarted = true;
-  if (auto missing = NoVisibleDisplay()) return "no display: " + *missing;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
