@@ -98,11 +98,14 @@ SimSummary SimRunner::Run() {
     summary.gameSeconds = backend.virtualSeconds();
   };
 
+  // The SDKs answer on their own threads: the same seed plays the same game only if their
+  // answers are in before each frame.
+  engine::Ref<Tarsk::ServicesController> sdks(services);
+  backend.SetBeforeTick([sdks] {
+    if (sdks) sdks->WaitForSdks();
+  });
   for (;;) {
     backend.StepFrame();
-    // The SDKs answer on their own threads: the same seed plays the same game only if their
-    // answers are in before the next frame.
-    if (services) services->WaitForSdks();
     // Gold only comes in at the collection and only goes out on upgrades, never in one frame.
     const double now = player->gold.floatValue;
     if (now > gold) summary.goldEarned += now - gold;

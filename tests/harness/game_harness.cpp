@@ -42,7 +42,7 @@ class HarnessListener : public Tarsk::BaseController, public Tarsk::IController,
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options)
-    : m_Screen(std::make_unique<ScreenControls>(*this)), m_Record(options.record), m_DeviceServices(options.deviceServices) {
+    : m_Screen(std::make_unique<ScreenControls>(*this)), m_Record(options.record) {
   engine::Log::SetConsoleEcho(false);
   skarrow::scene::ResetGameRegistries();
   engine::Random::InitState(options.seed);
@@ -74,6 +74,11 @@ GameHarness::GameHarness(Options options)
       }
   });
   m_Backend.scene().LoadSceneNow(skarrow::scene::kGameSceneIndex);
+  // The device's SDKs answer on their own threads; a test sees their answers on fixed frames.
+  if (options.deviceServices)
+    m_Backend.SetBeforeTick([] {
+      if (auto* services = Tarsk::Controllers::Get<Tarsk::ServicesController>()) services->WaitForSdks();
+    });
   if (options.beforeStart) options.beforeStart(*this);
   StepFrame();
 }
@@ -88,21 +93,9 @@ void GameHarness::Hear(std::string_view name, std::optional<float> p0) {
   m_Heard.push_back({std::string(name), m_Backend.virtualSeconds(), p0});
 }
 
-void GameHarness::StepFrame() {
-  m_Backend.StepFrame();
-  // The device's SDKs answer on their own threads; a test sees their answers on fixed frames.
-  if (m_DeviceServices)
-    if (auto* services = Tarsk::Controllers::Get<Tarsk::ServicesController>()) services->WaitForSdks();
-}
-void GameHarness::StepFrames(int frames) {
-  if (!m_DeviceServices) return m_Backend.StepFrames(frames);
-  for (int i = 0; i < frames && !m_Backend.engine().quitRequested(); ++i) StepFrame();
-}
-void GameHarness::StepSeconds(float seconds) {
-  if (!m_DeviceServices) return m_Backend.StepSeconds(seconds);
-  const double end = now() + seconds - 1e-9;
-  while (now() < end && !m_Backend.engine().quitRequested()) StepFrame();
-}
+void GameHarness::StepFrame() { m_Backend.StepFrame(); }
+void GameHarness::StepFrames(int frames) { m_Backend.StepFrames(frames); }
+void GameHarness::StepSeconds(float seconds) { m_Backend.StepSeconds(seconds); }
 double GameHarness::now() const { return m_Backend.virtualSeconds(); }
 
 bool GameHarness::StepUntil(const std::function<bool()>& done, float maxSeconds) {

@@ -105,7 +105,6 @@ class GameHarness {
   std::unique_ptr<ScreenControls> m_Screen;
   std::vector<Heard> m_Heard;
   bool m_Record = true;
-  bool m_DeviceServices = false;
   // Every name's count, kept even when the list is not (looked up without allocating).
   std::map<std::string, int, std::less<>> m_Counts;
   glm::vec2 m_Finger{0.0f};

@@ -24,6 +24,7 @@ void HeadlessBackend::ApplyQueuedInput() {
 }
 
 void HeadlessBackend::StepFrame() {
+  if (m_BeforeTick) m_BeforeTick();
   ApplyQueuedInput();
   m_VirtualSeconds += m_Options.frameSeconds;
   engine().Tick(m_Options.frameSeconds);

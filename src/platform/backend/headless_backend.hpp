@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <vector>
 
 #include "platform/backend/engine_runtime.hpp"
@@ -24,6 +25,10 @@ class HeadlessBackend {
   EngineRuntime& runtime() { return m_Runtime; }
   Engine& engine() { return m_Runtime.engine(); }
   Scene& scene() { return m_Runtime.scene(); }
+
+  using FrameHook = std::function<void()>;
+  // Runs at the start of every frame, before its input and tick.
+  void SetBeforeTick(FrameHook hook) { m_BeforeTick = std::move(hook); }
 
   void StepFrame();
   void StepFrames(int frames);
@@ -48,6 +53,7 @@ class HeadlessBackend {
 
   Options m_Options;
   EngineRuntime m_Runtime;
+  FrameHook m_BeforeTick;
   std::vector<PointerAction> m_Queued;
   double m_VirtualSeconds = 0.0;
 };
