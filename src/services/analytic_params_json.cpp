@@ -6,7 +6,7 @@ nlohmann::ordered_json AnalyticParamsToJson(const AnalyticParams* params) {
   if (!params) return nullptr;
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const auto& [name, value] : *params) {
-    std::visit([&out, &name](const auto& v) { out[name] = v; }, value);
+    std::visit([&out, &key = name](const auto& v) { out[key] = v; }, value);  // clang 14 cannot capture a binding itself
   }
   return out;
 }
