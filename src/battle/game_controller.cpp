@@ -155,7 +155,7 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
     // The screen's power bar, as the aim hands it the shot.
     const SniperController* sniper = Controllers::Get<SniperController>();
     PowerBar* bar = sniper && sniper->powerBar ? sniper->powerBar.Get() : SingleFind<PowerBar>();
-    ally->isOnStreak = game->isHaveStreakShooting && bar && bar->powerBarType == PowerBarType::Green;
+    ally->SetOnStreak(game->isHaveStreakShooting && bar && bar->powerBarType == PowerBarType::Green);
     engine::Ref<Ship> a(ally);
     engine::Ref<PowerBar> shown(bar);
     ally->StartAnimFireCannon([a, shown] {
@@ -304,7 +304,7 @@ void GameController::SetUpNewAllyShip() {
   ally->SetBulletFire(1);
   ally->SetDamage(player->CurrentShipAttack());
   ally->SetHitPoint(player->CurrentShipHp());
-  ally->sideCannonsCount = player->CurrentShipSideCannon();
+  ally->SetSideCannons(player->CurrentShipSideCannon());
   if (AnimatorData* hull = ally->shipAnimator.Get()) hull->SetApplyRootMotion(false);
   ally->SetSkill();
   ShowHpBar(ally);

@@ -436,7 +436,7 @@ void Ship::StartFireCannon(int shipFireIndex, int totalShipFire, float baseTimeD
   const int expected = GetPowerDamage(power);
   engine::Vector3 targetPos = shotAt->GetBulletTargetPos(expected);
   if (const Cannon* c = cannon.Get()) targetPos = c->targetPos;
-  countBulletHit = 0;
+  ResetCountBulletHit();
   fireTurnCount += 1;
 
   // The enemies weigh the ally's shot and may raise a block or load a double shot.
@@ -469,7 +469,7 @@ void Ship::FireVolley(int shipFireIndex, int totalShipFire, float baseTimeDelay,
 void Ship::StartFireSideCannon(int shipFireIndex, int totalShipFire, float baseTimeDelay) {
   if (!IsAlive()) return;
   const float power = isAlly ? RunPowerBarValue() : EnemyPowerBarValue();
-  countBulletHit = 0;
+  ResetCountBulletHit();
   const GameConfig* config = BaseController::Config();
   const SideCannonConfig sideConfig = config ? config->sideCannonConfig : SideCannonConfig{};
   const int count = sideCannonsCount;
