@@ -10,7 +10,7 @@ namespace Tarsk {
 
 namespace {
 
-using Limbs = std::vector<std::uint32_t>;
+using Limbs = exact_detail::Limbs;
 
 void Trim(Limbs& v) {
   while (!v.empty() && v.back() == 0) v.pop_back();
@@ -112,14 +112,16 @@ Limbs Multiply(const Limbs& a, const Limbs& b) {
 }
 
 Limbs FromUnsigned(std::uint64_t v) {
-  Limbs r{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
+  Limbs r(2, 0);
+  r[0] = static_cast<std::uint32_t>(v);
+  r[1] = static_cast<std::uint32_t>(v >> 32);
   Trim(r);
   return r;
 }
 
 }  // namespace
 
-ExactNumber ExactNumber::Make(bool negative, std::vector<std::uint32_t> magnitude, int tens, int twos) {
+ExactNumber ExactNumber::Make(bool negative, Limbs magnitude, int tens, int twos) {
   ExactNumber n;
   n.m_Negative = negative;
   n.m_Magnitude = std::move(magnitude);
