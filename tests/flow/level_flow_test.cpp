@@ -480,7 +480,7 @@ TEST(UpgradeFlowTest, TheAttackButtonUpgradesWithGoldOrByAnAdvertisement) {
   };
   for (const Case& c : {Case{1000.0f, false}, Case{0.0f, true}}) {
     SCOPED_TRACE(c.byAd ? "by advertisement" : "with gold");
-    GameHarness h(Level(3, [c](Tarsk::Game& g) { g.isUpgradeByAds = true; }));
+    GameHarness h(Level(3, [](Tarsk::Game& g) { g.isUpgradeByAds = true; }));
     h.player().gold.floatValue = c.gold;
     ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
     h.screen().TapToPlay();
