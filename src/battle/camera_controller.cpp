@@ -165,7 +165,8 @@ void CameraController::MoveCameraToWinPos() {
         run->goldCollect = opponent ? opponent->gold : 0;
       } else {
         run->goldCollect =
-            (ExactNumber::Decimal(run->goldReceiveMultiplier) * ExactNumber::Decimal(run->goldWin.floatValue)).FloorInt();
+            (ExactNumber::Decimal(run->goldReceiveMultiplier) * ExactNumber::Decimal(run->goldWin.floatValue))
+                .FloorInt();
       }
       run->isWinLevel = true;
     }

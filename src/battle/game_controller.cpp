@@ -253,7 +253,8 @@ void GameController::SetEnemy(bool isUpdateHealthUI) {
       if (game->reduceEnemyDamageAfterLose > 0) {
         // The play count includes this play: a first play keeps the full damage.
         const int plays = std::max(1, player->GetCountPlayLevel(player->levelGame));
-        const ExactNumber keep = ExactNumber::Percent(std::int64_t{100} - game->reduceEnemyDamageAfterLose).Pow(plays - 1);
+        const ExactNumber keep =
+            ExactNumber::Percent(std::int64_t{100} - game->reduceEnemyDamageAfterLose).Pow(plays - 1);
         damage = (keep * ExactNumber::Integer(damage)).FloorInt();
       }
     }
@@ -385,8 +386,8 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
     const ArenaShipData* opponent = player->GetCurArenaData();
     gold = opponent ? opponent->gold : 0;
   } else {
-    gold = (ExactNumber::Decimal(game->goldReceiveMultiplier) * ExactNumber::Integer(game->goldWin.IntValue()) *
-            ExactNumber::Percent(share.gold))
+    gold = (ExactNumber::Decimal(game->goldReceiveMultiplier) *
+            ExactNumber::Integer(game->goldWin.IntValue()) * ExactNumber::Percent(share.gold))
                .FloorInt();
   }
 
@@ -485,9 +486,9 @@ void GameController::OnAllyDead() {
   game->isWinLevel = false;
   if (!game->isHaveMultiShip || GetEnemyCount() == 1) {
     const ExactNumber lose = design ? ExactNumber::Decimal(design->goldLoseRatio) : ExactNumber();
-    game->goldCollect =
-        (ExactNumber::Decimal(game->goldReceiveMultiplier) * ExactNumber::Integer(game->goldWin.IntValue()) * lose)
-            .TruncateInt();
+    game->goldCollect = (ExactNumber::Decimal(game->goldReceiveMultiplier) *
+                         ExactNumber::Integer(game->goldWin.IntValue()) * lose)
+                            .TruncateInt();
   }
   if (game->IsInArena()) game->goldCollect = 0;
   if (MapMove* move = group->mapMove.Get()) move->Pause();

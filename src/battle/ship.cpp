@@ -518,7 +518,8 @@ void Ship::FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int
 
   int dmg = GetPowerDamage(powerBarValue);
   if (isSideCannon && dmg > 0)
-    dmg = std::max(1, (ExactNumber::Decimal(sideConfig.attackDamageRatio) * ExactNumber::Integer(dmg)).RoundHalfToEvenInt());
+    dmg = std::max(1, (ExactNumber::Decimal(sideConfig.attackDamageRatio) * ExactNumber::Integer(dmg))
+                          .RoundHalfToEvenInt());
   flight->damage = dmg;
 
   flight->end = endPosPass ? *endPosPass : shotAt->GetBulletTargetPos(dmg);

@@ -141,7 +141,8 @@ ExactNumber ExactNumber::Make(bool negative, Limbs magnitude, int tens, int twos
 
 ExactNumber ExactNumber::Integer(std::int64_t value) {
   // The magnitude of INT64_MIN does not fit a signed value; take it unsigned.
-  const std::uint64_t magnitude = value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   return Make(value < 0, FromUnsigned(magnitude), 0, 0);
 }
 
@@ -281,7 +282,8 @@ std::int64_t Signed(bool negative, std::uint64_t magnitude, bool saturated) {
   constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   if (negative) {
     if (saturated || magnitude > kMax + 1) return std::numeric_limits<std::int64_t>::min();
-    return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+    return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
+                                 : -static_cast<std::int64_t>(magnitude);
   }
   if (saturated || magnitude > kMax) return std::numeric_limits<std::int64_t>::max();
   return static_cast<std::int64_t>(magnitude);

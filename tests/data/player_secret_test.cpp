@@ -1,3 +1,5 @@
+#include "data/player_secret.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,7 +8,6 @@
 #include "data/arena_data.hpp"
 #include "data/config/game_config.hpp"
 #include "data/game.hpp"
-#include "data/player_secret.hpp"
 #include "data/support/data_fixture.hpp"
 
 using Tarsk::Game;

@@ -9,11 +9,11 @@
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
-#include "harness/scripted_aimer.hpp"
 #include "harness/screen_controls.hpp"
-#include "ui/ui_group.hpp"
+#include "harness/scripted_aimer.hpp"
 #include "platform/anim/box_collider.hpp"
 #include "platform/core/game_object.hpp"
+#include "ui/ui_group.hpp"
 
 using harness::GameHarness;
 using harness::ScriptedAimer;

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "battle/power_bar.hpp"
 #include "data/config/design_config.hpp"
+#include "data/config/game_config.hpp"
+#include "framework/base_behaviour.hpp"
 #include "framework/base_controller.hpp"
+#include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
-#include "harness/scripted_aimer.hpp"
 #include "harness/screen_controls.hpp"
-#include "framework/controllers.hpp"
+#include "harness/scripted_aimer.hpp"
 #include "services/analytic_event_mock.hpp"
 #include "services/services_controller.hpp"
-#include "battle/power_bar.hpp"
-#include "data/config/game_config.hpp"
-#include "framework/base_behaviour.hpp"
 #include "ui/ui_controller.hpp"
 #include "ui/ui_group.hpp"
 
@@ -277,7 +277,7 @@ TEST(LevelSetUpTest, EnemiesTakeTheirSharesAndLoseDamageOnReplays) {
     std::vector<int> hp, damage, thirdPlayDamage;
   };
   const Row rows[] = {
-      {{46, 46, 46}, {9, 9, 9}, {7, 7, 7}},     // 46.8; 9.45; 0.81 x 9 = 7.29
+      {{46, 46, 46}, {9, 9, 9}, {7, 7, 7}},   // 46.8; 9.45; 0.81 x 9 = 7.29
       {{72, 36, 36}, {12, 6, 6}, {9, 4, 4}},  // 72.8, 36.4; 12.6, 6.3; 9.72, 4.86
   };
   for (int plays : {1, 3}) {
@@ -324,11 +324,29 @@ TEST(LevelSetUpTest, SharesScalesAndEasingGiveTheWholeNumbersTheyMean) {
        1,
        {{126, 252, 108}},
        {{126, 252, 108}}},
-      {"30 % less damage on the second play", 2, 90.0f, 100.0f,
-       [](Tarsk::Game& g) { g.reduceEnemyDamageAfterLose = 30; }, 2, {{100}}, {{63}}},
-      {"30 % less damage twice", 2, 90.0f, 100.0f, [](Tarsk::Game& g) { g.reduceEnemyDamageAfterLose = 30; }, 3,
-       {{100}}, {{44}}},  // 0.49 x 90 = 44.1
-      {"the boss's 2.3 and 1.2", 5, 14.0f, 40.0f, [](Tarsk::Game& g) { g.isHaveReviveBoss = false; }, 1, {{92}},
+      {"30 % less damage on the second play",
+       2,
+       90.0f,
+       100.0f,
+       [](Tarsk::Game& g) { g.reduceEnemyDamageAfterLose = 30; },
+       2,
+       {{100}},
+       {{63}}},
+      {"30 % less damage twice",
+       2,
+       90.0f,
+       100.0f,
+       [](Tarsk::Game& g) { g.reduceEnemyDamageAfterLose = 30; },
+       3,
+       {{100}},
+       {{44}}},  // 0.49 x 90 = 44.1
+      {"the boss's 2.3 and 1.2",
+       5,
+       14.0f,
+       40.0f,
+       [](Tarsk::Game& g) { g.isHaveReviveBoss = false; },
+       1,
+       {{92}},
        {{16}}},  // 16.8
   };
   for (const Case& c : cases) {
@@ -336,7 +354,8 @@ TEST(LevelSetUpTest, SharesScalesAndEasingGiveTheWholeNumbersTheyMean) {
     o.configure = [&c](skarrow::scene::GameContent& content) {
       // Three enemies always take these shares, whichever row the level's seed would pick.
       Tarsk::MultiShipStatPercentage three;
-      for (float share : {35.0f, 70.0f, 30.0f}) three.listShip.push_back({share, share, share, Tarsk::ShipSize::Normal});
+      for (float share : {35.0f, 70.0f, 30.0f})
+        three.listShip.push_back({share, share, share, Tarsk::ShipSize::Normal});
       content.config->enemyMultiShipDataV1.listStatFor3Enemy = {three};
       content.config->enemyMultiShipDataV2.listStatFor3Enemy = {three};
       EachDesign(content, [&c](Tarsk::DesignConfig& d) {
@@ -371,7 +390,8 @@ TEST(LevelSetUpTest, TheGoldOfAWinAndOfALossIsTheTablesShareOfTheReward) {
     float multiplier, loseRatio;
     int gold;
   };
-  for (const Case& c : {Case{true, 0.7f, 0.4f, 63}, Case{false, 1.0f, 0.7f, 63}, Case{false, 0.7f, 0.3f, 18}}) {
+  for (const Case& c :
+       {Case{true, 0.7f, 0.4f, 63}, Case{false, 1.0f, 0.7f, 63}, Case{false, 0.7f, 0.3f, 18}}) {
     GameHarness::Options o = Level(2, [c](Tarsk::Game& g) { g.goldReceiveMultiplier = c.multiplier; });
     o.configure = [c](skarrow::scene::GameContent& content) {
       EachDesign(content, [c](Tarsk::DesignConfig& d) {
@@ -379,8 +399,10 @@ TEST(LevelSetUpTest, TheGoldOfAWinAndOfALossIsTheTablesShareOfTheReward) {
         d.goldWin.valueAddPerLevel = 0.0f;
         d.goldLoseRatio = c.loseRatio;
         d.enemyMissRatio = 0.0f;
-        if (c.win) d.allyAttack.baseValue = 5000.0f;
-        else d.allyHitPoint.baseValue = 4.0f;
+        if (c.win)
+          d.allyAttack.baseValue = 5000.0f;
+        else
+          d.allyHitPoint.baseValue = 4.0f;
       });
     };
     GameHarness h(o);
@@ -388,8 +410,8 @@ TEST(LevelSetUpTest, TheGoldOfAWinAndOfALossIsTheTablesShareOfTheReward) {
     const auto won = aimer.PlayLevel();
     ASSERT_TRUE(won.has_value());
     EXPECT_EQ(*won, c.win);
-    EXPECT_EQ(h.game().goldCollect, c.gold) << (c.win ? "win" : "loss") << " x" << c.multiplier << " lose "
-                                            << c.loseRatio;
+    EXPECT_EQ(h.game().goldCollect, c.gold)
+        << (c.win ? "win" : "loss") << " x" << c.multiplier << " lose " << c.loseRatio;
   }
 }
 

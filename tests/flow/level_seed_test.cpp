@@ -7,8 +7,8 @@
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
-#include "harness/scripted_aimer.hpp"
 #include "harness/screen_controls.hpp"
+#include "harness/scripted_aimer.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/core/game_object.hpp"
 
@@ -28,7 +28,8 @@ Draws FirstTurn(int level, std::uint32_t engineSeed) {
   GameHarness::Options o;
   o.seed = engineSeed;
   o.configure = [](skarrow::scene::GameContent& c) {
-    for (Tarsk::DesignConfig* d : {&c.config->design, &c.config->design1, &c.config->design2, &c.config->design3})
+    for (Tarsk::DesignConfig* d :
+         {&c.config->design, &c.config->design1, &c.config->design2, &c.config->design3})
       d->enemyHitPoint.baseValue = 100000.0f;  // it burns and floats on
   };
   o.beforeStart = [level](GameHarness& h) {
@@ -50,7 +51,8 @@ Draws FirstTurn(int level, std::uint32_t engineSeed) {
   };
   EXPECT_TRUE(h.StepUntil(lit, 15.0f)) << "the hit set the enemy on fire";
   for (size_t i = 0; i < enemy->burnFx.size(); ++i)
-    if (enemy->burnFx[i] && enemy->burnFx[i]->gameObject()->activeSelf()) d.burning.push_back(static_cast<int>(i));
+    if (enemy->burnFx[i] && enemy->burnFx[i]->gameObject()->activeSelf())
+      d.burning.push_back(static_cast<int>(i));
   return d;
 }
 
@@ -63,7 +65,8 @@ TEST(LevelSeedTest, TheLevelNotTheEngineDecidesMarkersAndFires) {
   EXPECT_EQ(first.burning, again.burning);
 
   const Draws other = FirstTurn(7, 1);
-  EXPECT_TRUE(other.markers != first.markers || other.burning != first.burning) << "another level draws otherwise";
+  EXPECT_TRUE(other.markers != first.markers || other.burning != first.burning)
+      << "another level draws otherwise";
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -77,9 +77,12 @@ const std::vector<Switch> kAfterStartUp = {
 // Without a test the final overrides are skipped: these switches keep what the concluded
 // steps gave them, or (none: no step touches them) the value they had before.
 const std::map<std::string, std::optional<double>> kWithoutTest = {
-    {"isAllyHpUpgradeShip", 1},   {"isAllySideCannon", 1},
-    {"isSimpleShipProgress", 1},  {"isHaveHybridCollection", 0},
-    {"isHaveHybridCollectionChooseHiddenCard", std::nullopt}, {"isCameraFollowBullet", std::nullopt},
+    {"isAllyHpUpgradeShip", 1},
+    {"isAllySideCannon", 1},
+    {"isSimpleShipProgress", 1},
+    {"isHaveHybridCollection", 0},
+    {"isHaveHybridCollectionChooseHiddenCard", std::nullopt},
+    {"isCameraFollowBullet", std::nullopt},
 };
 
 void Write(Game& g, const Switch& s, double value) {
@@ -210,7 +213,8 @@ TEST_F(ABTestControllerTest, ChoosingAVariantAppliesItsRuleStoresItAndResetsTheC
     EXPECT_EQ(game().isMissWhenRedZone, c.missRed);
     Tarsk::JsonTextModule json;
     EXPECT_EQ(json.ToJson(game()), json.ToJson(expected)) << "nothing else of the run state moves";
-    EXPECT_EQ(config->bossDataNoRevive, c.strongBoss ? config->bossDataNoReviveV2 : config->bossDataNoReviveV1);
+    EXPECT_EQ(config->bossDataNoRevive,
+              c.strongBoss ? config->bossDataNoReviveV2 : config->bossDataNoReviveV1);
     EXPECT_EQ(config->bossDataNoRevive.power.hpScale, c.strongBoss ? 3.0f : 2.0f);
     EXPECT_EQ(services->DataNormal()->GetInt("ab_boss_mode", -1), c.v);
     EXPECT_EQ(controller->selectedVariant(), c.v);
