@@ -266,6 +266,7 @@ struct SimOptions {
   bool fresh = false;
   bool json = false;
   bool verbose = false;
+  std::string perLevel;  // a row per play: .csv or .jsonl
 };
 
 std::atomic<bool> g_StopSim{false};
@@ -281,8 +282,14 @@ int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bo
   if (!sim.verbose) engine::Log::SetConsoleEcho(false);
   const bool showProgress = !quiet && isatty(STDERR_FILENO);
   auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  std::unique_ptr<skarrow::sim::PlayLog> rows;
+  if (!sim.perLevel.empty()) {
+    rows = std::make_unique<skarrow::sim::PlayLog>(sim.perLevel);
+    if (!rows->ok()) return Fail("--per-level " + sim.perLevel + ": cannot be written");
+  }
   skarrow::sim::SimRunner::Options options;
   options.levels = sim.levels;
+  if (rows) options.onPlay = [&rows](const skarrow::sim::PlayRecord& row) { rows->Write(row); };
   options.seed = sim.seed;
   options.stop = &g_StopSim;
   options.onLevel = [&](const skarrow::sim::SimSummary& s) {
@@ -370,6 +377,7 @@ int main(int argc, char** argv) {
   simCmd->add_flag("--fresh", sim.fresh, "Start from a new player (the save in the data folder is wiped)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
   simCmd->add_flag("--verbose", sim.verbose, "Show the game's log while it plays");
+  simCmd->add_option("--per-level", sim.perLevel, "Write a row per play to FILE (.csv or .jsonl)");
 
   // No command, or options straight away: play.
   std::vector<char*> args(argv, argv + argc);
@@ -399,6 +407,8 @@ int main(int argc, char** argv) {
   }
 
   if (simCmd->parsed()) {
+    if (!sim.perLevel.empty())
+      if (auto error = skarrow::sim::PlayLog::CheckName(sim.perLevel)) return Fail(*error);
     if (auto status = StartUp(simCommon, content)) return *status;
     const int status = RunSim(*content, sim, simCommon.quiet);
     engine::PreferenceStore::Current().Save();

@@ -14,6 +14,7 @@
 #include "platform/core/game_object.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/game_start.hpp"
+#include "platform/sdk/ad_mediation_sdk.hpp"
 #include "services/services_controller.hpp"
 #include "sim/sim_observer.hpp"
 
@@ -25,6 +26,16 @@ int CardsBought(const Tarsk::PlayerSecret& p) { return p.buyCard.level + p.numbe
 
 int UpgradeLevels(const Tarsk::PlayerSecret& p) {
   return p.upgradeAttack.level + p.upgradeHP.level + p.sideCannon.level + CardsBought(p);
+}
+
+int AdsShown(const Tarsk::ServicesController* services) {
+  if (!services || !services->adMediationSdk) return 0;
+  return static_cast<int>(services->adMediationSdk->InterstitialsDisplayed() +
+                          services->adMediationSdk->RewardedAdsDisplayed());
+}
+
+int RewardedShown(const Tarsk::ServicesController* services) {
+  return services && services->adMediationSdk ? static_cast<int>(services->adMediationSdk->RewardedAdsDisplayed()) : 0;
 }
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -50,7 +61,10 @@ SimSummary SimRunner::Run() {
   start.waitForSdks = true;
   start.autoPlay = true;
   start.extend = [&observer](engine::Scene& scene, engine::GameObject& events) {
-    observer = scene.CreateGameObject("SimObserver", events.transform())->AddComponent<SimObserver>();
+    engine::GameObject* object = scene.CreateGameObject("SimObserver", events.transform());
+    observer = object->AddComponent<SimObserver>();
+    // Hears a level's start before the battle sets it up in answer.
+    object->transform()->SetAsFirstSibling();
   };
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
@@ -88,6 +102,7 @@ SimSummary SimRunner::Run() {
     const double now = player->gold.floatValue;
     if (now > gold) summary.goldEarned += now - gold;
     if (now < gold) summary.goldSpent += gold - now;
+    observer->AfterFrame(now < gold ? gold - now : 0.0, AdsShown(services), RewardedShown(services));
     gold = now;
 
     if (observer->gameOvers > summary.levelsPlayed) {
@@ -101,6 +116,8 @@ SimSummary SimRunner::Run() {
     if (summary.levelsPlayed > 0 && observer->newGames > newGamesAtLastEnd) {
       newGamesAtLastEnd = observer->newGames;
       if (auto* data = Tarsk::Controllers::Get<Tarsk::DataController>()) data->SaveData();
+      for (const PlayRecord& row : observer->TakeFinished())
+        if (m_Options.onPlay) m_Options.onPlay(row);
       refresh();
       if (m_Options.onLevel) m_Options.onLevel(summary);
       if (summary.levelsPlayed >= m_Options.levels) break;
