@@ -45,6 +45,7 @@
 #include "data/game.hpp"
 #include "framework/base_controller.hpp"
 #include "sim/sim_runner.hpp"
+#include "data/record_fields.hpp"
 #include "data/run_state_switches.hpp"
 #include "scene/game_start.hpp"
 
@@ -267,7 +268,22 @@ struct SimOptions {
   bool json = false;
   bool verbose = false;
   std::string perLevel;  // a row per play: .csv or .jsonl
+  std::string player = "bot";
+  std::optional<float> aimSkill;  // from --player aim:SKILL
 };
+
+// "bot", or "aim:SKILL" with SKILL from 0 to 1.
+std::optional<std::string> ParsePlayer(SimOptions& sim) {
+  if (sim.player == "bot") return std::nullopt;
+  const std::string prefix = "aim:";
+  if (sim.player.rfind(prefix, 0) == 0) {
+    if (auto skill = Tarsk::field_text::Parse<float>(sim.player.substr(prefix.size())); skill && *skill >= 0.0f && *skill <= 1.0f) {
+      sim.aimSkill = *skill;
+      return std::nullopt;
+    }
+  }
+  return "--player: expected bot or aim:SKILL with SKILL from 0 to 1, got '" + sim.player + "'";
+}
 
 std::atomic<bool> g_StopSim{false};
 
@@ -289,6 +305,7 @@ int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bo
   }
   skarrow::sim::SimRunner::Options options;
   options.levels = sim.levels;
+  options.aimSkill = sim.aimSkill;
   if (rows) options.onPlay = [&rows](const skarrow::sim::PlayRecord& row) { rows->Write(row); };
   options.seed = sim.seed;
   options.stop = &g_StopSim;
@@ -378,6 +395,7 @@ int main(int argc, char** argv) {
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
   simCmd->add_flag("--verbose", sim.verbose, "Show the game's log while it plays");
   simCmd->add_option("--per-level", sim.perLevel, "Write a row per play to FILE (.csv or .jsonl)");
+  simCmd->add_option("--player", sim.player, "Who plays: bot (the default) or aim:SKILL, aiming with SKILL from 0 to 1");
 
   // No command, or options straight away: play.
   std::vector<char*> args(argv, argv + argc);
@@ -407,6 +425,7 @@ int main(int argc, char** argv) {
   }
 
   if (simCmd->parsed()) {
+    if (auto error = ParsePlayer(sim)) return Fail(*error);
     if (!sim.perLevel.empty())
       if (auto error = skarrow::sim::PlayLog::CheckName(sim.perLevel)) return Fail(*error);
     if (auto status = StartUp(simCommon, content)) return *status;
