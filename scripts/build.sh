@@ -19,8 +19,9 @@ elif [ "${1:-}" = "--clang" ]; then
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
 
+# Every core the machine has, up to 16 (a C++ compile takes up to 1 GB).
 jobs="$(nproc 2>/dev/null || echo 2)"
-[ "$jobs" -gt 2 ] && jobs=2
+[ "$jobs" -gt 16 ] && jobs=16
 
 cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" "$@"
