@@ -20,11 +20,11 @@
 #include "scene/battle_tracking.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
+#include "ui/popup/popup_controller.hpp"
+#include "ui/ui_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
-#include "ui/popup/popup_controller.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace skarrow::scene {
 
@@ -35,11 +35,10 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
 
-  auto* services = scene.CreateGameObject("ServicesController", root->transform())
-                       ->AddComponent<Tarsk::ServicesController>();
+  auto* services =
+      scene.CreateGameObject("ServicesController", root->transform())->AddComponent<Tarsk::ServicesController>();
   if (content.servicesConfig) services->config = *content.servicesConfig;
-  auto* data =
-      scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
+  auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
@@ -53,8 +52,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
       scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
   // After the screen's controller, which answers the end of the countdown.
-  scene.CreateGameObject("CountdownController", root->transform())
-      ->AddComponent<Tarsk::CountdownController>();
+  scene.CreateGameObject("CountdownController", root->transform())->AddComponent<Tarsk::CountdownController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.
   scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
   // After the screen's controllers: the bot presses what they have wired.
