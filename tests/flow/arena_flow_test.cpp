@@ -288,4 +288,22 @@ TEST_F(ArenaFlowTest, AnEditedNameIsStoredAsTypedAndShownInUpperCase) {
   EXPECT_EQ(input->text(), "CAP'N KIDD THE B");
 }
 
+TEST_F(ArenaFlowTest, WithTheArenaOnTheBotKeepsPlayingTheCampaign) {
+  GameHarness::Options o = Arena();
+  auto start = o.beforeStart;
+  o.beforeStart = [start](GameHarness& h) {
+    start(h);
+    h.game().isAutoPlay = true;
+  };
+  GameHarness h(o);
+  const int level = h.player().levelGame;
+  ASSERT_TRUE(h.StepUntilEvent(GP::GAMEOVER, 600.0f, 3)) << "three levels end";
+  ASSERT_TRUE(h.StepUntilEvent(GP::NEW_GAME, 60.0f, 3));
+  EXPECT_EQ(h.game().arenaShipId, -1);
+  EXPECT_EQ(h.Count(GP::NEW_GAME_AFTER_ARENA), 0);
+  EXPECT_FALSE(Shown(Popup()));
+  EXPECT_EQ(State(h).winCount, 0) << "no arena fight";
+  EXPECT_GE(h.player().levelGame, level);
+}
+
 }  // namespace

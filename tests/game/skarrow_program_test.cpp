@@ -261,4 +261,18 @@ TEST_F(SkarrowProgramTest, TheSwitchesAreListedWithTypesAndDefaults) {
   EXPECT_NE(run.output.find("multiShipVersion int 0\n"), std::string::npos) << run.output;
 }
 
+TEST_F(SkarrowProgramTest, TheSimPlaysOnWithTheSlotMachineAndWithTheArena) {
+  // Each of these once left the game-over screen waiting for good, or could.
+  for (const std::string& switches :
+       {std::string("--set isHaveSlotMachine=true --set isUseNewGameOverUI=true"), std::string("--set isHaveSlotMachine=true"),
+        std::string("--set isHaveArena=true")}) {
+    ProgramRun run = Skarrow("sim " + Common() + " --levels 50 --seed 5 --fresh --json " + switches);
+    ASSERT_EQ(run.status, 0) << switches << "\n" << run.output;
+    const nlohmann::json summary = LastJsonLine(run.output);
+    ASSERT_TRUE(summary.is_object()) << run.output;
+    EXPECT_EQ(summary["levels_played"], 50) << switches;
+    EXPECT_EQ(summary["completed"], true) << switches << ": " << summary.value("stopped_because", std::string());
+  }
+}
+
 }  // namespace
