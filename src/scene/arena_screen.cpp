@@ -48,13 +48,13 @@ Tarsk::RewardUI* Badge(engine::Scene& scene, const std::string& name, Transform*
 
 Tarsk::SelectGangCell* OpponentCell(engine::Scene& scene, Transform* panel, int id) {
   GameObject* go = Element(scene, "SelectGangCell" + std::to_string(id), panel, {0.5f, 0.5f},
-                           {0.0f, 170.0f - 250.0f * static_cast<float>(id)}, {900.0f, 230.0f});
+                           {0.0f, 220.0f - 250.0f * static_cast<float>(id)}, {900.0f, 230.0f});
   auto* cell = go->AddComponent<Tarsk::SelectGangCell>();
   cell->id = id;
   Picture(go, "card", Color(0.1f, 0.2f, 0.38f, 0.95f), false);
   cell->m_Flag = FlagPicture(scene, "Flag", go->transform(), {0.0f, 0.5f}, {105.0f, 20.0f}, {150.0f, 100.0f});
   cell->m_TxtName =
-      Label(scene, "TxtName", go->transform(), {0.5f, 0.5f}, {-70.0f, 45.0f}, {420.0f, 70.0f}, "", 52.0f);
+      Label(scene, "TxtName", go->transform(), {0.5f, 0.5f}, {-45.0f, 45.0f}, {390.0f, 70.0f}, "", 52.0f);
   cell->m_TxtName->alignment = engine::TextAlignment::Left;
   Label(scene, "LabelLevel", go->transform(), {0.0f, 0.5f}, {75.0f, -65.0f}, {90.0f, 50.0f}, "LV", 38.0f,
         kDim);
@@ -139,7 +139,7 @@ Tarsk::ArenaPopup* BuildPopup(engine::Scene& scene, Transform* root) {
 }
 
 Tarsk::ArenaHome* BuildHome(engine::Scene& scene, Transform* root) {
-  GameObject* go = Element(scene, "ArenaHome", root, {0.5f, 1.0f}, {0.0f, -300.0f}, {1040.0f, 150.0f});
+  GameObject* go = Element(scene, "ArenaHome", root, {0.5f, 1.0f}, {0.0f, -400.0f}, {1040.0f, 150.0f});
   auto* home = go->AddComponent<Tarsk::ArenaHome>();
   Transform* t = go->transform();
   // The player's side, on the left: the name can be edited.
@@ -151,17 +151,17 @@ Tarsk::ArenaHome* BuildHome(engine::Scene& scene, Transform* root) {
   input->textComponent->richText = false;  // typed text is shown as typed, tags and all
   home->inputName = input;
   Label(scene, "Versus", t, {0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 130.0f}, "VS", 70.0f, kGold);
-  // The opponent's side, on the right, with its flag on both ends.
+  // The opponent's side, on the right: its name over its level, a flag on each side of the level.
   GameObject* theirs = Element(scene, "Opponent", t, {1.0f, 0.5f}, {-230.0f, 0.0f}, {440.0f, 130.0f});
   Picture(theirs, "pill", Color(0.7f, 0.18f, 0.16f, 0.9f), false);
+  Transform* side = theirs->transform();
+  home->txtName = Label(scene, "TxtName", side, {0.5f, 0.5f}, {0.0f, 25.0f}, {420.0f, 60.0f}, "", 40.0f);
   home->countryIcon1 =
-      FlagPicture(scene, "CountryIcon1", theirs->transform(), {0.0f, 0.5f}, {60.0f, 0.0f}, {78.0f, 52.0f});
+      FlagPicture(scene, "CountryIcon1", side, {0.5f, 0.5f}, {-95.0f, -30.0f}, {66.0f, 44.0f});
   home->countryIcon2 =
-      FlagPicture(scene, "CountryIcon2", theirs->transform(), {1.0f, 0.5f}, {-60.0f, 0.0f}, {78.0f, 52.0f});
-  home->txtName =
-      Label(scene, "TxtName", theirs->transform(), {0.5f, 0.5f}, {0.0f, 18.0f}, {280.0f, 70.0f}, "", 44.0f);
-  home->txtLevel = Label(scene, "TxtLevel", theirs->transform(), {0.5f, 0.5f}, {0.0f, -38.0f},
-                         {280.0f, 50.0f}, "", 38.0f, kGold);
+      FlagPicture(scene, "CountryIcon2", side, {0.5f, 0.5f}, {95.0f, -30.0f}, {66.0f, 44.0f});
+  home->txtLevel =
+      Label(scene, "TxtLevel", side, {0.5f, 0.5f}, {0.0f, -30.0f}, {110.0f, 50.0f}, "", 38.0f, kGold);
   go->SetActive(false);
   return home;
 }
@@ -179,7 +179,7 @@ void ArenaScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) {
       Element(scene, "Icon", group->btnArena->transform(), {0.5f, 1.0f}, {0.0f, -10.0f}, {110.0f, 80.0f});
   Picture(crown, "crown", kGold, false);
   group->btnArenaBack = PillButton(scene, "BtnArenaBack", go->transform(), {0.0f, 1.0f}, {150.0f, -110.0f},
-                                   {250.0f, 120.0f}, "\u25c0 BACK", 54.0f, kArena);
+                                   {250.0f, 120.0f}, "\u2190 BACK", 54.0f, kArena);
   group->btnArenaBack->gameObject()->SetActive(false);
   go->SetActive(false);
   group->home = BuildHome(scene, root);
