@@ -3,6 +3,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/tween/transform_tweens.hpp"
 #include "platform/tween/tweens.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace Tarsk {
 
@@ -46,24 +47,32 @@ void ArenaPopup::StopShake() {
   engine::GameObject* gift = giftClose.Get();
   if (!gift) return;
   // A shake cut off midway would leave the gift off its place.
-  if (m_HasRestPosition) gift->transform()->set_localPosition(m_GiftRestPosition);
+  if (m_HasRestPosition)
+    if (auto* rect = gift->GetComponent<engine::RectTransform>()) rect->anchoredPosition = m_GiftRestPosition;
   gift->transform()->set_localScale(engine::Vector3(1.0f));
 }
 
 void ArenaPopup::DoShakeOpen(bool canOpen) {
   StopShake();
   engine::GameObject* gift = giftClose.Get();
+  auto* rect = gift ? gift->GetComponent<engine::RectTransform>() : nullptr;
   if (!canOpen || !gift) return;
   engine::Transform* t = gift->transform();
-  m_GiftRestPosition = t->localPosition();
-  m_HasRestPosition = true;
-  engine::Ref<engine::Transform> ref(t);
   m_Shake = tw::Sequence();
-  m_Shake.Insert(0.0f, tw::Shake([ref] { return ref ? ref->localPosition() : engine::Vector3(0.0f); },
-                                 [ref](const engine::Vector3& p) {
-                                   if (ref) ref->set_localPosition(p);
-                                 },
-                                 1.0f, 10.0f, 20, 90.0f, true, true));
+  // On the screen an element sits where its anchored position puts it: that is what shakes.
+  if (rect) {
+    m_GiftRestPosition = rect->anchoredPosition;
+    m_HasRestPosition = true;
+    engine::Ref<engine::RectTransform> ref(rect);
+    m_Shake.Insert(
+        0.0f,
+        tw::Shake(
+            [ref] { return ref ? engine::Vector3(ref->anchoredPosition, 0.0f) : engine::Vector3(0.0f); },
+            [ref](const engine::Vector3& p) {
+              if (ref) ref->anchoredPosition = engine::Vector2(p);
+            },
+            1.0f, 10.0f, 20, 90.0f, true, true));
+  }
   m_Shake.Insert(0.0f, tw::Scale(t, engine::Vector3(1.1f), 0.5f));
   m_Shake.Insert(0.5f, tw::Scale(t, engine::Vector3(1.0f), 0.5f));
   m_Shake.AppendInterval(0.1f);

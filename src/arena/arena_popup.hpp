@@ -59,7 +59,7 @@ class ArenaPopup : public engine::Behaviour {
   void StopShake();
 
   engine::Sequence m_Shake;
-  engine::Vector3 m_GiftRestPosition{0.0f};
+  engine::Vector2 m_GiftRestPosition{0.0f, 0.0f};
   bool m_HasRestPosition = false;
 };
 

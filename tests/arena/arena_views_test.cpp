@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <glm/geometric.hpp>
 
 #include "arena/arena_popup.hpp"
 #include "arena/arena_progress_bar.hpp"
@@ -159,6 +161,51 @@ TEST_F(ArenaViewsTest, ACellShowsItsOpponentAndABeatenOneHasNoBattleButton) {
   cell->SetCell(opponent, config->arenaConfig);
   EXPECT_FALSE(cell->btnBattle->gameObject()->activeSelf());
   EXPECT_TRUE(cell->m_Won->activeSelf());
+}
+
+TEST_F(ArenaViewsTest, TheGiftShakesAndSwellsInALoopOfOnePointOneSecondsOnlyWhileItCanBeOpened) {
+  auto& scene = backend.scene();
+  scene.BeginBuild();
+  auto* go = scene.CreateGameObject("Popup");
+  auto* popup = go->AddComponent<Tarsk::ArenaPopup>();
+  auto* closed = scene.CreateGameObject("GiftClose", go->transform());
+  auto* rect = closed->AddComponent<engine::RectTransform>();
+  rect->anchoredPosition = {370.0f, -250.0f};
+  popup->giftClose = closed;
+  popup->giftOpen = scene.CreateGameObject("GiftOpen", go->transform());
+  scene.EndBuild();
+  backend.StepFrame();
+
+  popup->DoShakeOpen(true);
+  ASSERT_TRUE(popup->isGiftShaking());
+  float moved = 0.0f;
+  for (int i = 0; i < 15; ++i) {
+    backend.StepFrame();
+    moved = std::max(moved, glm::length(rect->anchoredPosition - engine::Vector2(370.0f, -250.0f)));
+  }
+  EXPECT_GT(moved, 1.0f) << "it shakes on the screen";
+  EXPECT_LE(moved, 10.0f * 1.5f) << "within its strength";
+  struct Step {
+    float until;
+    float scale;
+  };
+  // Up to 1.1 by half a second, back to 1 by one second, a tenth of rest, and again.
+  float at = 0.25f;
+  for (const Step& s : {Step{0.5f, 1.1f}, Step{1.0f, 1.0f}, Step{1.6f, 1.1f}, Step{2.1f, 1.0f}}) {
+    backend.StepSeconds(s.until - at);
+    at = s.until;
+    EXPECT_NEAR(closed->transform()->localScale().x, s.scale, 0.012f) << "at " << s.until << " s";
+  }
+  popup->DoShakeOpen(false);
+  EXPECT_FALSE(popup->isGiftShaking());
+  EXPECT_FLOAT_EQ(closed->transform()->localScale().x, 1.0f);
+  EXPECT_EQ(rect->anchoredPosition, engine::Vector2(370.0f, -250.0f)) << "back in its place";
+  backend.StepSeconds(1.0f);
+  EXPECT_EQ(rect->anchoredPosition, engine::Vector2(370.0f, -250.0f));
+
+  popup->SetActiveGift(true);
+  EXPECT_TRUE(popup->giftOpen->activeSelf());
+  EXPECT_FALSE(closed->activeSelf());
 }
 
 }  // namespace

@@ -112,8 +112,14 @@ TEST_F(ArenaFlowTest, ThePopupShowsTheThreeOpponentsWithTheirFlagsLevelsAndRewar
   EXPECT_TRUE(std::regex_match(Popup()->txtCountdown->text,
                                std::regex("RESET IN: <COLOR=#FD053B>[0-5][0-9]:[0-5][0-9]</COLOR>")))
       << Popup()->txtCountdown->text;
+  // The popup is on top: a tap beside its panel starts no level, and the entry press did not either.
+  h.Tap(glm::vec2(h.screenSize().x * 0.5f, h.screenSize().y * 0.02f + 60.0f));
+  h.StepSeconds(0.5f);
+  EXPECT_EQ(h.Count(GP::START_NEW_TURN), 0);
   ASSERT_TRUE(h.screen().Press(Popup()->btnClose.Get()));
   EXPECT_FALSE(Shown(Popup()));
+  h.screen().TapToPlay();
+  EXPECT_EQ(h.Count(GP::START_NEW_TURN), 1) << "closed, the start takes the tap again";
 }
 
 TEST_F(ArenaFlowTest, AWonFightCountsTowardTheGiftPaysTheOpponentsGoldAndMarksItBeaten) {
