@@ -26,10 +26,13 @@ void SlotMachineScreen::Build(engine::Scene& scene, Tarsk::GameOverGroup& group)
   Picture(reel, "bar", Color(0.96f, 0.94f, 0.88f, 1.0f), false);
   machine->m_Scroller = reel->AddComponent<engine::ListView>();
 
-  // The middle row is the outcome: a band across it and a pointer at each side.
-  GameObject* band = Element(scene, "Outcome", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                             {300.0f, Tarsk::SlotMachine::kCellHeight});
-  Picture(band, "ring", Color(0.0f, 0.0f, 0.0f, 0.0f), false);
+  // The middle row is the outcome: a line above and below it and a pointer at each side.
+  for (float edge : {-1.0f, 1.0f}) {
+    GameObject* line =
+        Element(scene, edge < 0 ? "OutcomeBelow" : "OutcomeAbove", go->transform(), {0.5f, 0.5f},
+                {0.0f, edge * Tarsk::SlotMachine::kCellHeight * 0.5f}, {300.0f, 6.0f});
+    Picture(line, "bar", Color(0.9f, 0.2f, 0.2f, 1.0f), false);
+  }
   for (float side : {-1.0f, 1.0f}) {
     GameObject* pointer = Element(scene, side < 0 ? "PointerLeft" : "PointerRight", go->transform(),
                                   {0.5f, 0.5f}, {side * 175.0f, 0.0f}, {40.0f, 60.0f});
