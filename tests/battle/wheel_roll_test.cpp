@@ -46,7 +46,7 @@ TEST_F(WheelRollTest, WheelsTurnAWholeCircleAboutTheirAxleEachSecondTheWayTheyAr
   Tarsk::WheelRoll* forward = Build(true);
   Tarsk::WheelRoll* backward = Build(false);
   backend.StepSeconds(0.25f);
-  ASSERT_TRUE(forward->isRolling());
+  ASSERT_EQ(engine::tween::ActiveCount(), 4) << "a wheel and a chain sequence each";
   for (const Tarsk::WheelRoll* roll : {forward, backward})
     for (const auto& w : roll->wheels) {
       const engine::Vector3 spoke = Spoke(w.Get());
@@ -58,7 +58,7 @@ TEST_F(WheelRollTest, WheelsTurnAWholeCircleAboutTheirAxleEachSecondTheWayTheyAr
   backend.StepSeconds(0.25f);
   EXPECT_NEAR(Spoke(forward->wheels[1].Get()).y, -1.0f, 0.05f) << "half a turn";
   backend.StepSeconds(2.5f);
-  EXPECT_TRUE(forward->isRolling()) << "for ever";
+  EXPECT_EQ(engine::tween::ActiveCount(), 4) << "for ever";
   EXPECT_NEAR(Spoke(forward->wheels[0].Get()).y, 1.0f, 0.05f) << "three whole turns";
 }
 
@@ -86,14 +86,14 @@ TEST_F(WheelRollTest, DestroyingTheModelStopsBothSequences) {
   Tarsk::WheelRoll* roll = Build(true);
   backend.StepFrame();
   const int running = engine::tween::ActiveCount();
-  ASSERT_GE(running, 2);
+  ASSERT_EQ(running, 2);
   roll->Stop();
-  EXPECT_FALSE(roll->isRolling());
+  EXPECT_EQ(engine::tween::ActiveCount(), 0);
   roll->Roll();
-  EXPECT_TRUE(roll->isRolling());
+  EXPECT_EQ(engine::tween::ActiveCount(), 2);
   backend.scene().Destroy(roll->gameObject());
   backend.StepFrames(2);
-  EXPECT_EQ(engine::tween::ActiveCount(), running - 2);
+  EXPECT_EQ(engine::tween::ActiveCount(), 0);
 }
 
 }  // namespace
