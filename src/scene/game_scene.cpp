@@ -18,11 +18,14 @@
 #include "scene/battle_tracking.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
-#include "ui/popup/popup_controller.hpp"
-#include "ui/ui_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
+#include "services/service_settings.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
+#include "ui/popup/gift_code_controller.hpp"
+#include "ui/popup/popup_controller.hpp"
+#include "ui/popup/popup_gift_code.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace skarrow::scene {
 
@@ -33,10 +36,11 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
 
-  auto* services =
-      scene.CreateGameObject("ServicesController", root->transform())->AddComponent<Tarsk::ServicesController>();
+  auto* services = scene.CreateGameObject("ServicesController", root->transform())
+                       ->AddComponent<Tarsk::ServicesController>();
   if (content.servicesConfig) services->config = *content.servicesConfig;
-  auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
+  auto* data =
+      scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
@@ -51,6 +55,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.
   scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
+  auto* giftCodes = scene.CreateGameObject("GiftCodeController", root->transform())
+                        ->AddComponent<Tarsk::GiftCodeController>();
+  giftCodes->settings = Tarsk::ServiceSettings::FromCurrent();
   // After the screen's controllers: the bot presses what they have wired.
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
@@ -74,6 +81,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   sniper->textTapHoldToAim = screen->textTapHoldToAim->gameObject();
   sniper->textUntapToFire = screen->textUntapToFire->gameObject();
   sniper->powerBar = screen->powerBar;
+  giftCodes->popup = scene.FindObjectOfType<Tarsk::PopupGiftCode>(true);
 }
 
 void ResetGameRegistries() {

@@ -275,6 +275,13 @@ std::int64_t HelperStore::GrantCount(std::string_view code) {
   return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
 }
 
+std::int64_t HelperStore::ConfirmedCount(std::string_view code) {
+  std::lock_guard lock(m_Mutex);
+  Statement s(m_Db, "SELECT COUNT(*) FROM grants WHERE code = ? AND confirmed_at IS NOT NULL");
+  s.Bind(1, Normalise(code));
+  return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+}
+
 std::int64_t HelperStore::AddPaste(std::string_view name, std::string_view content, std::string_view client,
                                    std::int64_t now) {
   std::lock_guard lock(m_Mutex);

@@ -77,6 +77,7 @@ class HelperStore {
   // Marks the oldest unconfirmed grant of the code to `client` as redeemed. False when there is none.
   bool ConfirmUse(std::string_view code, std::string_view client, std::int64_t now);
   std::int64_t GrantCount(std::string_view code);
+  std::int64_t ConfirmedCount(std::string_view code);
 
   // The new paste's id, or 0 when it could not be stored.
   std::int64_t AddPaste(std::string_view name, std::string_view content, std::string_view client,
