@@ -90,6 +90,7 @@ struct PlayOptions {
   float speed = 1.0f;
   bool autoplay = false;
   std::string screenshotOn;  // a moment of the game instead of a frame or a time: "game-over"
+  bool askConsent = false;
 };
 
 // The game-over screen is up and settled: the moment `--screenshot-on game-over` waits for.
@@ -177,7 +178,9 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   } else if (play.demoScene) {
     engine::DemoScene::Build(scene);
   } else {
-    skarrow::scene::RegisterScenes(scene, content);
+    skarrow::scene::GameContent windowContent = content;
+    windowContent.askConsent = play.askConsent;
+    skarrow::scene::RegisterScenes(scene, windowContent);
     scene.LoadSceneNow(skarrow::scene::kGameSceneIndex);
     // The house ads of the ad SDK the services run over go on this screen.
     if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
@@ -328,6 +331,8 @@ int main(int argc, char** argv) {
       ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
   playCmd->add_flag("--autoplay", play.autoplay, "Let the bot play");
+  playCmd->add_flag("--ask-consent", play.askConsent,
+                    "Ask for privacy consent as a first start does where it applies (remembered once accepted)");
   playCmd->add_option("--speed", play.speed, "Run game time this many times as fast (0.1 to 8)")
       ->check(CLI::Range(0.1f, 8.0f));
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")

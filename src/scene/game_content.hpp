@@ -13,6 +13,9 @@ struct GameContent {
   std::shared_ptr<Tarsk::GameConfig> config;
   std::shared_ptr<Tarsk::ServicesConfig> servicesConfig;
   std::shared_ptr<Tarsk::AudioConfigSet> audioConfig;
+  // The consent screen holds the start-up until consent is settled, as on a first start in a
+  // region where consent applies (the simulation and the harness have no one to ask).
+  bool askConsent = false;
 };
 
 }  // namespace skarrow::scene

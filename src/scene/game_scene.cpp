@@ -16,6 +16,7 @@
 #include "scene/battle_scene.hpp"
 #include "scene/battle_screen.hpp"
 #include "scene/battle_tracking.hpp"
+#include "scene/consent_screen.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
@@ -82,6 +83,18 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   sniper->textUntapToFire = screen->textUntapToFire->gameObject();
   sniper->powerBar = screen->powerBar;
   giftCodes->popup = scene.FindObjectOfType<Tarsk::PopupGiftCode>(true);
+
+  if (content.askConsent) {
+    Tarsk::ConsentController* consent = ConsentScreen::Build(scene, services->config);
+    // One ad SDK: consent starts it, the advertisements use it afterwards. The simulated
+    // network places the player where consent applies, so the panel is asked for.
+    if (!services->adMediationSdk) {
+      engine::sdk::AdMediationConfig region;
+      region.consentDialogState = engine::sdk::ConsentDialogState::Applies;
+      services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>(region);
+    }
+    consent->adMediationSdk = services->adMediationSdk;
+  }
 }
 
 void ResetGameRegistries() {

@@ -26,6 +26,7 @@
 #include "services/set_up_facebook_module.hpp"
 #include "services/set_up_firebase_module.hpp"
 #include "services/time_server_module.hpp"
+#include "services/user_location_ip.hpp"
 
 namespace Tarsk {
 
@@ -41,6 +42,7 @@ ServicesController::~ServicesController() {
   // The modules go before the SDKs they listen to; the clock's request before the client.
   m_Retention.reset();
   m_TimeServer.reset();
+  m_Location.reset();
   m_Http.reset();
   m_Ads.reset();
   m_ListAnalytics.clear();
@@ -304,6 +306,10 @@ std::shared_ptr<IAnalyticABTestService> ServicesController::ABTest() {
 std::shared_ptr<ITimeServer> ServicesController::TimeServer() {
   Init();
   return m_TimeServer;
+}
+std::shared_ptr<IUserLocation> ServicesController::Location() {
+  Init();
+  return m_Location;
 }
 std::shared_ptr<engine::net::HttpClient> ServicesController::Http() {
   Init();

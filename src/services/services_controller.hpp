@@ -27,6 +27,7 @@
 #include "services/i_analytic_event.hpp"
 #include "services/i_set_up_sdk_service.hpp"
 #include "services/i_time_server.hpp"
+#include "services/i_user_location.hpp"
 #include "services/kochava_analytic_module.hpp"
 #include "services/retention_module.hpp"
 #include "services/service_data.hpp"
@@ -106,6 +107,7 @@ class ServicesController : public engine::Behaviour,
   std::shared_ptr<IAdsService> Ads();
   std::shared_ptr<IAnalyticABTestService> ABTest();
   std::shared_ptr<ITimeServer> TimeServer();
+  std::shared_ptr<IUserLocation> Location();
   // The game's HTTP client; its results arrive through the main-thread dispatcher.
   std::shared_ptr<engine::net::HttpClient> Http();
 
@@ -187,6 +189,7 @@ class ServicesController : public engine::Behaviour,
   std::shared_ptr<RetentionModule> m_Retention;
   std::shared_ptr<engine::net::HttpClient> m_Http;
   std::shared_ptr<ITimeServer> m_TimeServer;
+  std::shared_ptr<IUserLocation> m_Location;
   std::shared_ptr<IDataService> m_DataNormal;
   std::shared_ptr<IDataService> m_DataSecure;
   std::shared_ptr<IDataService> m_DataRemote;
