@@ -42,6 +42,7 @@
 #include "platform/store/sqlite_preference_store.hpp"
 #include "pointer_trace.hpp"
 #include "scene/battle_report.hpp"
+#include "platform/sdk/desktop_notification_service.hpp"
 #include "scene/game_content.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/game_start.hpp"
@@ -236,6 +237,8 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     start.beforeFrame = beforeFrame;
     skarrow::scene::GameContent windowContent = content;
     windowContent.askConsent = play.askConsent;
+    // The player's own desktop reminds them after they leave.
+    windowContent.notifications = std::make_shared<engine::sdk::DesktopNotificationService>("skarrow-reminder-");
     skarrow::scene::StartGame(backend, windowContent, std::move(start));
     // The house ads of the ad SDK the services run over go on this screen.
     if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true))

@@ -20,6 +20,7 @@
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
+#include "services/notification_controller.hpp"
 #include "services/service_settings.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
@@ -45,7 +46,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
-  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>()
+  scene.CreateGameObject("ABTestController", root->transform())
+      ->AddComponent<Tarsk::ABTestController>()
       ->runStateSwitches = content.runStateSwitches;
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
@@ -60,6 +62,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* giftCodes = scene.CreateGameObject("GiftCodeController", root->transform())
                         ->AddComponent<Tarsk::GiftCodeController>();
   giftCodes->settings = Tarsk::ServiceSettings::FromCurrent();
+  scene.CreateGameObject("NotificationController", root->transform())
+      ->AddComponent<Tarsk::NotificationController>()
+      ->notifications = content.notifications;
   // After the screen's controllers: the bot presses what they have wired.
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
