@@ -1,17 +1,13 @@
 #include "services/time_server_module.hpp"
 
 #include <chrono>
-#include <limits>
 
 #include "platform/core/time.hpp"
 #include "platform/log/log.hpp"
 #include "platform/routine/routine_scheduler.hpp"
+#include "services/time_reply.hpp"
 
 namespace Tarsk {
-
-namespace {
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-}  // namespace
 
 TimeServerModule::TimeServerModule(engine::Behaviour* routineRunner, std::shared_ptr<IJsonService> json,
                                    std::shared_ptr<engine::net::HttpClient> http, std::string helperBaseUrl,
@@ -48,30 +44,7 @@ void TimeServerModule::Report(const std::function<void(bool)>& callback, bool re
 }
 
 std::optional<std::int64_t> TimeServerModule::ParseUnixSeconds(std::string_view body) {
-  std::size_t b = 0, e = body.size();
-  while (b < e && IsWhite(body[b])) ++b;
-  while (e > b && IsWhite(body[e - 1])) --e;
-  std::string_view text = body.substr(b, e - b);
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  // Accumulated as a negative number, which reaches the lowest 64-bit value too.
-  std::int64_t value = 0;
-  constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const int digit = c - '0';
-    if (value < (kLowest + digit) / 10) return std::nullopt;
-    value = value * 10 - digit;
-  }
-  if (!negative) {
-    if (value == kLowest) return std::nullopt;
-    value = -value;
-  }
-  return value;
+  return TimeReply::ParseUnixSeconds(body);
 }
 
 void TimeServerModule::RequestTimeNow(std::function<void(bool)> callback) {

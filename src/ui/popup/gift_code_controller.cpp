@@ -1,8 +1,6 @@
 #include "ui/popup/gift_code_controller.hpp"
 
 #include <cctype>
-#include <limits>
-#include <nlohmann/json.hpp>
 
 #include "data/player_secret.hpp"
 #include "framework/controllers.hpp"
@@ -27,18 +25,6 @@ std::string TrimLower(std::string_view text) {
   return out;
 }
 
-// A whole number that fits an int; anything else grants nothing.
-int WholeMember(const nlohmann::json& object, const char* name) {
-  auto it = object.find(name);
-  if (it == object.end()) return 0;
-  if (it->is_number_integer()) {
-    const auto v = it->get<std::int64_t>();
-    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-      return static_cast<int>(v);
-  }
-  return 0;
-}
-
 ServicesController* Services() { return Controllers::Get<ServicesController>(); }
 
 }  // namespace
@@ -46,17 +32,6 @@ ServicesController* Services() { return Controllers::Get<ServicesController>(); 
 GiftCodeController::LogViewerHook& GiftCodeController::LogViewer() {
   static LogViewerHook hook;
   return hook;
-}
-
-GiftCodeController::Reply GiftCodeController::ParseReply(std::string_view body) {
-  Reply reply;
-  const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return reply;
-  reply.isObject = true;
-  reply.gold = WholeMember(json, "gold");
-  reply.skipLevel = WholeMember(json, "skipLevel");
-  reply.gamedata = WholeMember(json, "gamedata");
-  return reply;
 }
 
 void GiftCodeController::BehaviourAwake() {

@@ -8,6 +8,7 @@
 #include "framework/event_receivers.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/net/http_client.hpp"
+#include "services/gift_code_reply.hpp"
 #include "services/service_settings.hpp"
 #include "ui/popup/popup_gift_code.hpp"
 
@@ -32,14 +33,8 @@ class GiftCodeController : public BaseController, public IEventAwake {
   static constexpr double kCheckTotalTimeout = 5.0;
   static constexpr double kUploadTimeout = 10.0;
 
-  // What a reply grants; members that are missing or not whole numbers count as 0.
-  struct Reply {
-    bool isObject = false;
-    int gold = 0;
-    int skipLevel = 0;
-    int gamedata = 0;
-  };
-  static Reply ParseReply(std::string_view body);
+  using Reply = GiftCodeReply;
+  static Reply ParseReply(std::string_view body) { return GiftCodeReply::Parse(body); }
 
   // Opens the developer tools' log viewer; the console installs it. Unset: the code is still
   // taken as handled, and the game logs that there is no viewer.
