@@ -77,6 +77,7 @@ class LocationLookupTest : public ::testing::Test {
  protected:
   LocationLookupTest() {
     engine::Log::SetConsoleEcho(false);
+    engine::Log::SetFilter(engine::LogType::Log);
     Tarsk::MainThreadDispatcher::Reset();
     Tarsk::MainThreadDispatcher::SetMainThread();
     http = std::make_shared<engine::net::HttpClient>(
