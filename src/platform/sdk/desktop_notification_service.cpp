@@ -41,9 +41,10 @@ std::string Sanitise(std::string_view text) {
 }  // namespace
 
 std::optional<DesktopNotificationService::Tools> DesktopNotificationService::FindTools() {
-  auto run = OnPath("systemd-run"), ctl = OnPath("systemctl"), notify = OnPath("notify-send");
-  if (!run || !ctl || !notify) return std::nullopt;
-  return Tools{*run, *ctl, *notify};
+  auto run = OnPath("systemd-run"), ctl = OnPath("systemctl"), notify = OnPath("notify-send"),
+       gdbus = OnPath("gdbus");
+  if (!run || !ctl || (!notify && !gdbus)) return std::nullopt;
+  return Tools{*run, *ctl, notify.value_or(""), gdbus.value_or("")};
 }
 
 DesktopNotificationService::DesktopNotificationService(std::string unitPrefix, std::optional<Tools> tools)
@@ -62,14 +63,32 @@ std::vector<std::string> DesktopNotificationService::ScheduleCommand(const Tools
                                 "--collect",
                                 "--unit=" + unit,
                                 "--on-active=" + std::to_string(seconds < 1 ? 1 : seconds) + "s",
-                                "--timer-property=AccuracySec=1s",
-                                tools.notifySend};
+                                "--timer-property=AccuracySec=1s"};
+  if (tools.notifySend.empty()) {
+    // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout).
+    argv.insert(argv.end(),
+                {tools.gdbus, "call", "--session", "--dest", "org.freedesktop.Notifications", "--object-path",
+                 "/org/freedesktop/Notifications", "--method", "org.freedesktop.Notifications.Notify",
+                 VariantString(appName), "uint32 0", "''", VariantString(notification.title),
+                 VariantString(notification.text), "@as []", "@a{sv} {}", "int32 -1"});
+    return argv;
+  }
+  argv.push_back(tools.notifySend);
   if (!appName.empty()) argv.push_back("--app-name=" + appName);
   // "--" ends the options: a text starting with "-" stays a text.
   argv.push_back("--");
   argv.push_back(notification.title);
   argv.push_back(notification.text);
   return argv;
+}
+
+std::string DesktopNotificationService::VariantString(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\\' || c == '\'') out += '\\';
+    out += c;
+  }
+  return out + "'";
 }
 
 std::vector<std::string> DesktopNotificationService::CancelCommand(const Tools& tools,
@@ -108,7 +127,7 @@ void DesktopNotificationService::GiveUp(const std::string& why) {
 }
 
 void DesktopNotificationService::SendNotification(const LocalNotification& notification, const std::string&) {
-  if (!m_Tools) return GiveUp("this desktop has no systemd-run, systemctl or notify-send");
+  if (!m_Tools) return GiveUp("this desktop has no systemd-run and systemctl, or no notify-send or gdbus");
   if (m_Failed) return;
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(notification.fireTime -
                                                                         std::chrono::system_clock::now())

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdk/notification_service.hpp"
@@ -18,9 +19,11 @@ class DesktopNotificationService : public NotificationService {
   struct Tools {
     std::string systemdRun;
     std::string systemctl;
+    // notify-send, or else gdbus talking to the freedesktop notification service itself.
     std::string notifySend;
+    std::string gdbus;
   };
-  // The tools on PATH; nothing when one is missing.
+  // The tools on PATH; nothing when the timers or both ways of showing are missing.
   static std::optional<Tools> FindTools();
 
   // `unitPrefix` names the game's timers ("skarrow-reminder-"): only A-Z a-z 0-9 - _ are kept.
@@ -35,6 +38,8 @@ class DesktopNotificationService : public NotificationService {
   static std::vector<std::string> ScheduleCommand(const Tools& tools, const std::string& unit,
                                                   long long seconds, const LocalNotification& notification,
                                                   const std::string& appName);
+  // A text as a GVariant string literal (gdbus reads its arguments as such).
+  static std::string VariantString(std::string_view text);
   static std::vector<std::string> CancelCommand(const Tools& tools, const std::string& unitPrefix);
 
  private:

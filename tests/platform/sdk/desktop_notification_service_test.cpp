@@ -37,6 +37,37 @@ TEST(DesktopNotificationService, ATimerRunsTheNotificationToolWithPlainArguments
                                       "skarrow-reminder-*.timer"}));
 }
 
+// Without notify-send the notification service is called through gdbus, whose arguments are
+// GVariant text: the texts go in as quoted strings.
+TEST(DesktopNotificationService, WithoutNotifySendGdbusCallsTheNotificationService) {
+  const DesktopNotificationService::Tools tools{"/usr/bin/systemd-run", "/usr/bin/systemctl", "",
+                                                "/usr/bin/gdbus"};
+  engine::sdk::LocalNotification n;
+  n.title = "Skarrow";
+  n.text = "Hey, Cap'n! Where ye gone? \\o/";
+  const auto argv = DesktopNotificationService::ScheduleCommand(tools, "u", 60, n, "Skarrow");
+  const std::vector<std::string> tail{"/usr/bin/gdbus",
+                                      "call",
+                                      "--session",
+                                      "--dest",
+                                      "org.freedesktop.Notifications",
+                                      "--object-path",
+                                      "/org/freedesktop/Notifications",
+                                      "--method",
+                                      "org.freedesktop.Notifications.Notify",
+                                      "'Skarrow'",
+                                      "uint32 0",
+                                      "''",
+                                      "'Skarrow'",
+                                      "'Hey, Cap\\'n! Where ye gone? \\\\o/'",
+                                      "@as []",
+                                      "@a{sv} {}",
+                                      "int32 -1"};
+  ASSERT_GE(argv.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(argv.end() - static_cast<long>(tail.size()), argv.end()), tail);
+  EXPECT_EQ(argv[5], "--on-active=60s");
+}
+
 TEST(DesktopNotificationService, WithoutTheToolsItSaysSoOnceAndGoesOn) {
   engine::Log::SetConsoleEcho(false);
   engine::Log::SetFilter(engine::LogType::Log);
@@ -56,7 +87,7 @@ TEST(DesktopNotificationService, WithoutTheToolsItSaysSoOnceAndGoesOn) {
 
 // A session whose timer tool refuses (here: a program that always fails) turns reminders off.
 TEST(DesktopNotificationService, ASessionThatRefusesTurnsRemindersOff) {
-  const DesktopNotificationService::Tools failing{"/bin/false", "/bin/false", "/bin/false"};
+  const DesktopNotificationService::Tools failing{"/bin/false", "/bin/false", "/bin/false", ""};
   DesktopNotificationService service("skarrow-reminder-", failing);
   EXPECT_TRUE(service.available());
   engine::sdk::LocalNotification n;
