@@ -15,17 +15,23 @@ GameObject::GameObject(Scene* scene, std::string name) : m_Scene(scene) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = m_Transform; t; t = t->parent())
-    if (!t->gameObject()->m_ActiveSelf) return false;
-  return true;
-}
-
 void GameObject::SetActive(bool active) {
   if (active == m_ActiveSelf) return;
   const bool wasActive = activeInHierarchy();
   m_ActiveSelf = active;
+  RefreshActiveInHierarchy();
   OnHierarchyActivationMaybeChanged(wasActive);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = m_Transform->parent();
+  const bool now = m_ActiveSelf && (!parent || parent->gameObject()->m_ActiveInHierarchy);
+  if (now == m_ActiveInHierarchy) return;  // nothing below depends on anything else here
+  m_ActiveInHierarchy = now;
+  if (m_Scene)
+    for (const auto& c : m_Components)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->m_Listed) m_Scene->RefreshCallbacks(b);
+  for (Transform* child : m_Transform->children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::OnHierarchyActivationMaybeChanged(bool wasActive) {
@@ -61,7 +67,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 void GameObject::RemoveDestroyedComponents() {
   for (size_t i = m_Components.size(); i-- > 1;)  // index 0 is the Transform, never removed alone
-    if (m_Components[i]->IsDestroyRequested()) m_Components.erase(m_Components.begin() + static_cast<long>(i));
+    if (m_Components[i]->IsDestroyRequested())
+      m_Components.erase(m_Components.begin() + static_cast<long>(i));
 }
 
 }  // namespace engine

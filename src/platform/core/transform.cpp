@@ -31,7 +31,9 @@ void Transform::set_rotation(const Quaternion& q) {
   m_LocalRotation = glm::normalize(m_Parent ? glm::inverse(m_Parent->rotation()) * q : q);
 }
 
-Vector3 Transform::lossyScale() const { return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale; }
+Vector3 Transform::lossyScale() const {
+  return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
   return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
@@ -70,6 +72,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   m_Parent = newParent;
   if (auto* list = SiblingList()) list->push_back(this);
+  if (gameObject()) gameObject()->RefreshActiveInHierarchy();
 
   if (worldPositionStays) {
     set_position(worldPos);

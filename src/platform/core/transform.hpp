@@ -51,9 +51,13 @@ class Transform : public Component {
   Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 
   void LookAt(const Vector3& worldTarget, const Vector3& worldUp = axis::kUp);
-  void LookAt(const Transform& target, const Vector3& worldUp = axis::kUp) { LookAt(target.position(), worldUp); }
+  void LookAt(const Transform& target, const Vector3& worldUp = axis::kUp) {
+    LookAt(target.position(), worldUp);
+  }
   void Translate(const Vector3& worldDelta) { set_position(position() + worldDelta); }
-  void Rotate(const Vector3& localEulerDegrees) { set_localRotation(m_LocalRotation * Euler(localEulerDegrees)); }
+  void Rotate(const Vector3& localEulerDegrees) {
+    set_localRotation(m_LocalRotation * Euler(localEulerDegrees));
+  }
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     set_position(p);
     set_rotation(q);
