@@ -100,6 +100,7 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
   t->m_LocalPosition = ot->m_LocalPosition;
   t->m_LocalRotation = ot->m_LocalRotation;
   t->m_LocalScale = ot->m_LocalScale;
+  t->Moved();
   map.Add(&original, copy);
   map.Add(ot, t);
   created.push_back(copy);
