@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -112,7 +111,8 @@ TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(fs::path(SKARROW_ASSETS) / "settings.json");
   std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* key : {"secure_store_key_passphrase", "secure_store_data_passphrase", "secure_store_salt_base64"}) {
+  for (const char* key :
+       {"secure_store_key_passphrase", "secure_store_data_passphrase", "secure_store_salt_base64"}) {
     const size_t at = settings.find(std::string("\"") + key + "\"");
     ASSERT_NE(at, std::string::npos) << key;
     const size_t open = settings.find('"', settings.find(':', at) + 1);
@@ -141,15 +141,49 @@ nlohmann::json LastJsonLine(const std::string& output) {
   return last;
 }
 
+// What `sim --levels 10 --seed 2 --fresh` plays. A change to the game's rules moves these
+// figures: they are kept here, in one place, to be updated with such a change, and any other
+// change that moves them has changed what a seed plays.
+struct SeededFigure {
+  const char* key;
+  double value;
+};
+constexpr const char* kSeededRunArgs = "--levels 10 --seed 2 --fresh --json";
+constexpr SeededFigure kSeededRun[] = {
+    {"levels_played", 10},
+    {"won", 10},
+    {"lost", 0},
+    {"level_reached", 11},
+    {"gold_earned", 1647},
+    {"gold_spent", 1193},
+    {"upgrades_bought", 17},
+    {"cards_bought", 0},
+    {"ads_shown", 10},
+    {"interstitials_shown", 6},
+    {"rewarded_ads_shown", 4},
+    {"game_seconds", 733.4},
+};
+
 }  // namespace
+
+TEST_F(SkarrowProgramTest, ASeededRunPlaysItsKnownFigures) {
+  ProgramRun run = Skarrow("sim " + Common() + " " + kSeededRunArgs);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json figures = LastJsonLine(run.output);
+  ASSERT_TRUE(figures.is_object()) << run.output;
+  for (const SeededFigure& f : kSeededRun) {
+    ASSERT_TRUE(figures.contains(f.key)) << f.key;
+    EXPECT_EQ(figures[f.key].get<double>(), f.value) << f.key;
+  }
+}
 
 TEST_F(SkarrowProgramTest, SimPlaysLevelsAndASecondRunGoesOnFromTheFirst) {
   ProgramRun first = Skarrow("sim " + Common() + " --levels 3 --seed 7 --fresh --json");
   ASSERT_EQ(first.status, 0) << first.output;
   const nlohmann::json a = LastJsonLine(first.output);
   ASSERT_TRUE(a.is_object()) << first.output;
-  for (const char* key : {"levels_played", "won", "lost", "level_start", "level_reached", "gold_earned", "gold_spent",
-                          "upgrades_bought", "ads_shown", "levels_per_second"})
+  for (const char* key : {"levels_played", "won", "lost", "level_start", "level_reached", "gold_earned",
+                          "gold_spent", "upgrades_bought", "ads_shown", "levels_per_second"})
     EXPECT_TRUE(a.contains(key)) << key;
   EXPECT_EQ(a["levels_played"], 3);
   EXPECT_EQ(a["won"].get<int>() + a["lost"].get<int>(), 3);
