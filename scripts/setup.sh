@@ -9,6 +9,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Peers the benchmarks measure the event bus and the tweens against.
+  libsigc++-3.0-dev libtweeny-dev
   xvfb xauth fonts-dejavu-core
   # OpenGL under Xvfb: Mesa's GLX and its software (llvmpipe) driver.
   libgl1-mesa-dri libglx-mesa0

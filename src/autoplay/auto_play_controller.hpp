@@ -23,7 +23,6 @@ class AutoPlayController : public BaseController, public IController, public IEv
  public:
   engine::Ref<UIController> m_UIController;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<AutoPlayController>(this); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 
