@@ -1,5 +1,9 @@
 #include "platform/core/game_object.hpp"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "platform/core/behaviour.hpp"
 #include "platform/core/scene.hpp"
 
@@ -47,8 +51,20 @@ void GameObject::PropagateActivation(bool nowActive) {
     for (size_t i = 0; i < m_Components.size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(m_Components[i].get())) m_Scene->DeactivateNow(b);
   }
-  // Children that are inactive by themselves stay inactive either way.
-  const auto children = m_Transform->children();
+  // Children that are inactive by themselves stay inactive either way. The callbacks may
+  // reshape the children, so the walk goes over a copy (on the stack when it is small).
+  const auto& live = m_Transform->children();
+  constexpr size_t kOnStack = 16;
+  std::array<Transform*, kOnStack> small{};
+  std::vector<Transform*> large;
+  std::span<Transform* const> children;
+  if (live.size() <= kOnStack) {
+    std::copy(live.begin(), live.end(), small.begin());
+    children = std::span<Transform* const>(small.data(), live.size());
+  } else {
+    large = live;
+    children = large;
+  }
   for (Transform* c : children) {
     GameObject* go = c->gameObject();
     if (go->m_ActiveSelf && go->activeInHierarchy() == nowActive) go->PropagateActivation(nowActive);

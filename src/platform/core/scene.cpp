@@ -171,16 +171,31 @@ void Scene::DestroyComponent(Component* c) {
 }
 
 void Scene::DestroyGameObjectTree(GameObject* root) {
+  // The lists of one teardown are kept for the next; a callback below may start another.
+  if (m_DestroyDepth == m_DestroyScratch.size())
+    m_DestroyScratch.push_back(std::make_unique<DestroyScratch>());
+  DestroyScratch& scratch = *m_DestroyScratch[m_DestroyDepth++];
+  struct Leave {
+    Scene& scene;
+    DestroyScratch& scratch;
+    ~Leave() {
+      scratch.refs.clear();
+      --scene.m_DestroyDepth;
+    }
+  } leave{*this, scratch};
   // Collect the subtree first: callbacks below may reshape the hierarchy.
-  std::vector<GameObject*> tree;
-  std::vector<Transform*> stack{root->transform()};
+  auto& tree = scratch.tree;
+  auto& stack = scratch.stack;
+  auto& refs = scratch.refs;
+  tree.clear();
+  stack.assign(1, root->transform());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
     tree.push_back(t->gameObject());
     for (Transform* c : t->m_Children) stack.push_back(c);
   }
-  std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+  refs.assign(tree.begin(), tree.end());
   for (GameObject* go : tree) go->MarkDestroyRequested();
   for (auto& r : refs) {
     GameObject* go = r.Get();

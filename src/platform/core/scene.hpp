@@ -101,6 +101,13 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> m_Objects;
   std::vector<Transform*> m_Roots;
+  struct DestroyScratch {
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack;
+    std::vector<Ref<GameObject>> refs;
+  };
+  std::vector<std::unique_ptr<DestroyScratch>> m_DestroyScratch;
+  size_t m_DestroyDepth = 0;
   BehaviourLists m_Callbacks;
   std::uint64_t m_NextBehaviourOrder = 0;
   std::vector<Ref<Object>> m_PendingDestroy;
