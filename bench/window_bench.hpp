@@ -51,7 +51,7 @@ inline void MeasureFrames(benchmark::State& state, int frames, const std::functi
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
   state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-  // Most frames of a battle allocate nothing; the level's set-up and end make the mean.
+  // The mean takes in the levels' set-up and end; the median is a frame of the battle.
   std::sort(perFrame.begin(), perFrame.end());
   state.counters["allocs_median"] = static_cast<double>(perFrame[perFrame.size() / 2]);
   state.counters["allocs_p90"] = static_cast<double>(perFrame[perFrame.size() * 90 / 100]);
