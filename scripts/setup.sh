@@ -5,6 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
+  # The second compiler CI builds everything with (scripts/build.sh --clang).
+  clang
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev
   libspdlog-dev libcli11-dev libstb-dev
@@ -12,6 +14,8 @@ PACKAGES=(
   # Peers the benchmarks measure the event bus and the tweens against.
   libsigc++-3.0-dev libtweeny-dev
   xvfb xauth fonts-dejavu-core
+  # The simulation's report page: its charts, and a browser for the test that opens it.
+  libjs-chart.js chromium-headless-shell
   # OpenGL under Xvfb: Mesa's GLX and its software (llvmpipe) driver.
   libgl1-mesa-dri libglx-mesa0
 )

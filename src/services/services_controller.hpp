@@ -145,8 +145,6 @@ class ServicesController : public engine::Behaviour,
   // otherwise an answer lands on this frame or the next as the worker threads happen to run.
   void WaitForSdks();
   bool IsNewInstall() const { return m_IsNewInstall; }
-  bool IsInitDone() const { return isInit; }
-  bool IsInitAllServicesDone() const { return isInitAllServices; }
   bool IsInitAwakeDone() const { return isInitAwake; }
   const std::vector<std::string>& queuedInitEvents() const { return m_InitEvents; }
   // The development answer of IsRewardLoaded (the console sets it).
