@@ -210,7 +210,7 @@ void TweenManager::OnFrame(float deltaTime, float unscaledDeltaTime) {
         if (np < r.duration) {
           r.position = np;
           if (r.valueKind != ValueKind::None && r.valueKind != ValueKind::Quat &&
-              r.valueKind != ValueKind::Path && !r.customEase) {
+              r.valueKind != ValueKind::Path && !r.customEased) {
             // What ApplyAtPosition does for a plain value, without the calls.
             const float eff = r.backward ? r.duration - r.position : r.position;
             const float x = r.duration > 0.0f ? eff / r.duration : 1.0f;
