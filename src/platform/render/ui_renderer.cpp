@@ -11,6 +11,7 @@
 #include "platform/anim/camera.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/render/font_locator.hpp"
+#include "platform/render/insertion_sort.hpp"
 #include "platform/render/sprite_shapes.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -184,7 +185,7 @@ void UiRenderer::DrawWorldTexts(const std::vector<WorldText*>& texts, const Came
   auto& order = m_TextOrder;
   order.clear();
   for (WorldText* t : texts) order.emplace_back(glm::length(t->transform()->position() - camPos), t);
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+  InsertionSort(order.begin(), order.end(), [](const auto& a, const auto& b) {
     if (a.second->sortingOrder != b.second->sortingOrder)
       return a.second->sortingOrder < b.second->sortingOrder;
     return a.first > b.first;
