@@ -11,6 +11,7 @@
 #include "framework/utils/string_helper.hpp"
 #include "platform/app/application.hpp"
 #include "platform/log/log.hpp"
+#include "platform/store/preference_store.hpp"
 
 namespace Tarsk {
 
@@ -77,11 +78,22 @@ void DataController::LoadData() {
   engine::Log::Info("Application.version : " + engine::Application::version());
 }
 
-void DataController::SaveData() {
-  if (Game()->isDebugReset) return;
-  if (!m_DataSecure) return;
+bool DataController::SaveData() {
+  if (Game()->isDebugReset) return true;
+  if (!m_DataSecure) return false;
   m_DataSecure->SetObject(PLAYER_DATA_KEY, *PlayerData());
-  if (!m_DataSecure->Save()) engine::Log::Error("Could not store preference value");
+  if (m_DataSecure->Save()) {
+    const bool wasFailing = !m_LastSaveError.empty();
+    m_LastSaveError.clear();
+    if (wasFailing && onSaveResult) onSaveResult(true, {});
+    return true;
+  }
+  engine::Log::Error("Could not store preference value");
+  ++m_SaveFailures;
+  m_LastSaveError = engine::PreferenceStore::Current().lastSaveError();
+  if (m_LastSaveError.empty()) m_LastSaveError = "the preference store did not take the record";
+  if (onSaveResult) onSaveResult(false, m_LastSaveError);
+  return false;
 }
 
 void DataController::BehaviourPauseApp(bool isPause) {

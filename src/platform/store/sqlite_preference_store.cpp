@@ -192,9 +192,11 @@ void SqlitePreferenceStore::DeleteAll() {
 
 bool SqlitePreferenceStore::Save() {
   if (!m_Db) {
+    m_LastSaveError = fmt::format("preference store {} is not open: {}", m_Path.string(), m_Message);
     Log::Errorf("Preference store {} is not open, nothing was written: {}", m_Path.string(), m_Message);
     return false;
   }
+  m_LastSaveError.clear();
   if (!m_ClearAll && m_Dirty.empty()) return true;
   std::string reason;
   if (RunSave(reason)) {
@@ -207,6 +209,7 @@ bool SqlitePreferenceStore::Save() {
     std::string ignored;
     StepOnce(m_Db, m_Rollback, ignored);
   }
+  m_LastSaveError = fmt::format("preference store {}: {}", m_Path.string(), reason);
   Log::Errorf("Preference store {}: the save failed and nothing was written: {}", m_Path.string(), reason);
   return false;
 }
@@ -296,6 +299,11 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(bool& created, std
   const auto st = fs::status(m_Path, ec);
   if (fs::exists(st) && !fs::is_regular_file(st)) {
     reason = "the path is not a regular file";
+    return Attempt::Failed;
+  }
+  // SQLite would make the file a dangling link points to, somewhere nobody looks for a save.
+  if (fs::is_symlink(fs::symlink_status(m_Path, ec)) && !fs::exists(st)) {
+    reason = "the path is a link to nothing";
     return Attempt::Failed;
   }
 

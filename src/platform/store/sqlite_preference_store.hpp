@@ -62,6 +62,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   // Writes every change since the last successful Save in one transaction. On failure nothing is
   // written, the error is logged, the changes stay pending and false is returned.
   bool Save() override;
+  std::string lastSaveError() const override { return m_LastSaveError; }
 
   // Folds the write-ahead log into the file and empties it; also done on closing. False (and
   // logged) when another connection kept it from finishing.
@@ -101,6 +102,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   bool m_ClearAll = false;
 
   int m_WalPages = 0;
+  std::string m_LastSaveError;
   sqlite3* m_Db = nullptr;
   sqlite3_stmt* m_Begin = nullptr;
   sqlite3_stmt* m_Commit = nullptr;

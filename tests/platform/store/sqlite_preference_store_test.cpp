@@ -426,6 +426,16 @@ TEST_F(SqliteStoreTest, WithoutAUsableFileTheStoreKeepsValuesInMemoryAndSaveFail
          store_test::WriteBytes(folder() / "plain-file", "x");
          return folder() / "plain-file" / "sub" / "preferences.db";
        }},
+      {"the store is a link to nothing",
+       [&] {
+         std::filesystem::create_symlink(folder() / "gone.db", folder() / "dangling.db");
+         return folder() / "dangling.db";
+       }},
+      {"the store is a link to a device",
+       [&] {
+         std::filesystem::create_symlink("/dev/null", folder() / "device.db");
+         return folder() / "device.db";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,6 +453,7 @@ TEST_F(SqliteStoreTest, WithoutAUsableFileTheStoreKeepsValuesInMemoryAndSaveFail
     Log::ClearRecent();
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(Log::RecentContains(path.string()));
+    EXPECT_NE(store.lastSaveError().find(path.string()), std::string::npos) << store.lastSaveError();
   }
 }
 
