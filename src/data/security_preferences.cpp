@@ -39,7 +39,8 @@ std::optional<std::string> SecurityPreferences::InitialiseFromSettings(const eng
   if (!saltText) return saltText.error();
   auto salt = Base64::Decode(saltText.value());
   if (!salt || salt->size() != 8)
-    return std::string(engine::Settings::kSecureStoreSaltBase64) + " must be 8 bytes written in Base64";
+    return "settings file \"" + settings.file().string() + "\": key \"" +
+           std::string(engine::Settings::kSecureStoreSaltBase64) + "\" must be 8 bytes written in Base64";
   auto keyPhrase = settings.GetString(engine::Settings::kSecureStoreKeyPassphrase);
   if (!keyPhrase) return keyPhrase.error();
   auto dataPhrase = settings.GetString(engine::Settings::kSecureStoreDataPassphrase);

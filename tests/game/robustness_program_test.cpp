@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -166,6 +167,149 @@ TEST_F(RobustnessProgramTest, AValueThatWouldStallTheGameIsRejectedWithFileAndFi
   EXPECT_TRUE(Has(run.err, "design_tween_scale_v0.json")) << run.err;
   EXPECT_TRUE(Has(run.err, "cameraMove")) << run.err;
   EXPECT_TRUE(Has(run.err, "must be at most 10")) << run.err;
+}
+
+// Mounts (a small tmpfs, a read-only bind) need a mount namespace of our own.
+bool CanMount(const fs::path& scratch, std::string& why) {
+  const auto run = program_test::Shell(
+      "unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs \"" + scratch.string() + "\"' && echo ok",
+      scratch.parent_path());
+  if (run.out.find("ok") != std::string::npos) return true;
+  why = "cannot mount a tmpfs in a user and mount namespace here (unshare -rm): " + run.err;
+  return false;
+}
+
+TEST_F(RobustnessProgramTest, AReadOnlyStoreMakesEverySaveAFailureCountedAndStatusOne) {
+  fs::create_directories(dir / "probe");
+  std::string why;
+  if (!CanMount(dir / "probe", why)) GTEST_SKIP() << why;
+  ASSERT_EQ(Skarrow("sim " + Common() + " --levels 1 --fresh --json").status, 0);
+  const std::string db = "'" + (data / "preferences.db").string() + "'";
+  std::ofstream(dir / "read-only.sh")
+      << "mount --bind " << db << " " << db << " && mount -o remount,ro,bind " << db << " && '"
+      << program_test::Binary() << "' sim " << Common() << " --levels 2 --json\n";
+  const auto run = program_test::Shell("unshare -rm sh '" + (dir / "read-only.sh").string() + "'", dir);
+  EXPECT_EQ(run.status, 1) << run.err;
+  const nlohmann::json summary = LastJson(run.out);
+  EXPECT_EQ(summary["levels_played"], 2);
+  EXPECT_EQ(summary["saves_failed"], 3) << "after each level and at the end";
+  EXPECT_TRUE(Has(summary.value("first_save_error", ""), "readonly")) << run.out;
+  EXPECT_TRUE(Has(run.err, "a save failed, progress is not being kept")) << run.err;
+}
+
+TEST_F(RobustnessProgramTest, ADiskThatFillsDuringARunMakesTheSavesFailuresAndStatusOne) {
+  fs::create_directories(dir / "probe");
+  std::string why;
+  if (!CanMount(dir / "probe", why)) GTEST_SKIP() << why;
+  const fs::path disk = dir / "disk";
+  fs::create_directories(disk);
+  const std::string b = "'" + program_test::Binary() + "' sim --assets '" + std::string(SKARROW_ASSETS) +
+                        "' --data-dir '" + (disk / "data").string() + "'";
+  // The store is made on a 4 MB disk; a run of many levels goes on while the disk is filled.
+  const std::string script = "mount -t tmpfs -o size=4m tmpfs '" + disk.string() + "' && " + b +
+                             " --levels 1 --fresh >/dev/null && (" + b +
+                             " --levels 60 --json & p=$!; sleep 1; dd if=/dev/zero of='" +
+                             (disk / "fill").string() + "' bs=4k 2>/dev/null; wait $p)";
+  std::ofstream(dir / "full.sh") << script << "\n";
+  const auto run = program_test::Shell("unshare -rm sh '" + (dir / "full.sh").string() + "'", dir);
+  EXPECT_EQ(run.status, 1) << run.err;
+  const nlohmann::json summary = LastJson(run.out);
+  EXPECT_EQ(summary["levels_played"], 60) << run.out;
+  EXPECT_GT(summary["saves_failed"].get<int>(), 0) << run.out;
+  EXPECT_TRUE(Has(summary.value("first_save_error", ""), "disk is full")) << run.out;
+  EXPECT_TRUE(Has(run.err, "a save failed, progress is not being kept")) << run.err;
+}
+
+TEST_F(RobustnessProgramTest, AStoreThatCannotBeOpenedStopsSimAndHeadlessBeforePlay) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& d) { fs::create_directories(d / "preferences.db" / "x"); }},
+      {"a link to nothing",
+       [](const fs::path& d) {
+         fs::create_directories(d);
+         fs::create_symlink(d / "gone.db", d / "preferences.db");
+       }},
+      {"/dev/null",
+       [](const fs::path& d) {
+         fs::create_directories(d);
+         fs::create_symlink("/dev/null", d / "preferences.db");
+       }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(data);
+    c.prepare(data);
+    for (const char* command : {"sim --levels 1", "headless --frames 5"}) {
+      const auto run = Skarrow(std::string(command) + " " + Common());
+      EXPECT_EQ(run.status, 2) << c.name << ", " << command << "\n" << run.err;
+      EXPECT_TRUE(Has(run.err, "the save cannot be used")) << c.name << "\n" << run.err;
+      EXPECT_TRUE(Has(run.err, (data / "preferences.db").string())) << c.name << "\n" << run.err;
+      EXPECT_FALSE(Has(run.out, "levels played")) << "nothing was played";
+    }
+  }
+}
+
+TEST_F(RobustnessProgramTest, ASecondGameOnTheSameFolderSaysWhichAndStopsWithStatusTwo) {
+  const std::string first =
+      "'" + program_test::Binary() + "' sim " + Common() + " --levels 100000 >/dev/null 2>&1";
+  for (const char* second : {"sim --levels 1", "headless --frames 5"}) {
+    fs::remove_all(data);
+    // Held once the first has written its process id (10 s at most).
+    const std::string lock = (data / "skarrow.lock").string();
+    const auto run = program_test::Shell(first + " & p=$!; n=0; while [ ! -s '" + lock +
+                                             "' ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done; '" +
+                                             program_test::Binary() + "' " + second + " " + Common() +
+                                             "; s=$?; kill $p; wait $p; exit $s",
+                                         dir);
+    EXPECT_EQ(run.status, 2) << second << "\n" << run.err;
+    EXPECT_TRUE(Has(run.err, "the data folder " + data.string() + " is in use by another skarrow"))
+        << run.err;
+  }
+  // Once the first has gone, the folder is free.
+  EXPECT_EQ(Skarrow("sim " + Common() + " --levels 1").status, 0);
+}
+
+TEST_F(RobustnessProgramTest, SmallMistakesOfTheCommandLineAndTheSaveAreNamed) {
+  fs::create_directories(data);
+  std::ofstream(dir / "bad-salt.json") << [] {
+    auto doc = nlohmann::json::parse(ReadFile(fs::path(SKARROW_ASSETS) / "settings.json"));
+    doc["secure_store_salt_base64"] = "c2hvcnQ=";
+    return doc.dump();
+  }();
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"sim --levels 0x10", "expected a whole number in decimal digits, got '0x10'"},
+      {"headless --frames 1e3", "got '1e3'"},
+      {"play --speed nan", "--speed: expected a number from 0.1 to 8, got 'nan'"},
+      {"play --after-seconds nan --screenshot x.png", "--after-seconds"},
+      {"sim --levels 1 --settings '" + (dir / "bad-salt.json").string() + "'",
+       "settings file \"" + (dir / "bad-salt.json").string() + "\": key \"secure_store_salt_base64\""},
+      {"play --screenshot '" + (dir / "missing" / "shot.png").string() + "'",
+       "the folder " + (dir / "missing").string() + " does not exist"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Skarrow(c.args + " --data-dir '" + data.string() + "'");
+    EXPECT_EQ(run.status, 2) << c.args << "\n" << run.err;
+    EXPECT_TRUE(Has(run.err, c.says)) << c.args << "\n" << run.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing")) << "no folder is made for a screenshot";
+
+  const auto empty = Skarrow("sim --data-dir '' --levels 1");
+  EXPECT_EQ(empty.status, 2) << empty.err;
+  EXPECT_TRUE(Has(empty.err, "--data-dir: names no folder")) << empty.err;
+
+  // A store cut to nothing starts a new player, and says so.
+  ASSERT_EQ(Skarrow("sim " + Common() + " --levels 1 --fresh").status, 0);
+  fs::resize_file(data / "preferences.db", 0);
+  fs::remove(data / "preferences.db-wal");
+  const auto cut = Skarrow("sim " + Common() + " --levels 1 --json");
+  EXPECT_EQ(cut.status, 0) << cut.err;
+  EXPECT_TRUE(Has(cut.err, "was an empty file (0 bytes); a new store was started")) << cut.err;
 }
 
 }  // namespace

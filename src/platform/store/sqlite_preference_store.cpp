@@ -131,6 +131,8 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   CloseDb();
 }
 
+bool SqlitePreferenceStore::readOnly() const { return m_Db && sqlite3_db_readonly(m_Db, "main") == 1; }
+
 bool SqlitePreferenceStore::Checkpoint() {
   if (!m_Db) return false;
   int logPages = 0, folded = 0;

@@ -76,6 +76,8 @@ class SqlitePreferenceStore : public PreferenceStore {
   // Where an unreadable file was kept; empty unless status() is MovedAside.
   const std::filesystem::path& movedAsidePath() const { return m_MovedAsidePath; }
   bool backedByFile() const { return m_Db != nullptr; }
+  // The file could only be opened for reading (its folder or disk is read-only): every save fails.
+  bool readOnly() const;
 
  private:
   using Value = std::variant<int, float, std::string>;

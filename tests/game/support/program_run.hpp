@@ -29,7 +29,7 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // bound is stopped instead of taking the machine with it.
 inline Run Shell(const std::string& command, const std::filesystem::path& scratch) {
   const std::filesystem::path errFile = scratch / "stderr.txt";
-  const std::string full = "ulimit -v 4194304; " + command + " 2>'" + errFile.string() + "'";
+  const std::string full = "ulimit -v 4194304; { " + command + "\n} 2>'" + errFile.string() + "'";
   Run run;
   FILE* pipe = popen(full.c_str(), "r");
   if (!pipe) return run;
