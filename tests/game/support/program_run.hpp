@@ -24,12 +24,20 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The address space a run may take: enough for any game, so that one that would grow without
+// bound is stopped instead of taking the machine with it. AddressSanitizer reserves far more
+// address space up front (the build under test is built like this test), so no cap there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr const char* kAddressSpaceCap = "";
+#else
+inline constexpr const char* kAddressSpaceCap = "ulimit -v 4194304; ";
+#endif
+
 // Runs `command` through the shell with stdout and stderr kept apart (stderr goes through a
-// file next to `scratch`). The address space is capped, so that a run that would grow without
-// bound is stopped instead of taking the machine with it.
+// file next to `scratch`), under kAddressSpaceCap.
 inline Run Shell(const std::string& command, const std::filesystem::path& scratch) {
   const std::filesystem::path errFile = scratch / "stderr.txt";
-  const std::string full = "ulimit -v 4194304; { " + command + "\n} 2>'" + errFile.string() + "'";
+  const std::string full = std::string(kAddressSpaceCap) + "{ " + command + "\n} 2>'" + errFile.string() + "'";
   Run run;
   FILE* pipe = popen(full.c_str(), "r");
   if (!pipe) return run;
