@@ -29,11 +29,12 @@ def main():
     args = ap.parse_args()
     marks = sorted(int(x) for x in args.at.split(","))
     data = args.data_dir or tempfile.mkdtemp(prefix="skarrow-sim-memory-")
-    # The last level is measured one level early: after it the run ends at once.
-    wanted = [min(m, args.levels - 1) for m in marks]
+    marks = [m for m in marks if m <= args.levels]
+    # A few levels more than the last mark, so that the run is still going when it is read.
+    run_levels = args.levels + 25
     pid, fd = pty.fork()
     if pid == 0:
-        os.execv(args.binary, [args.binary, "sim", "--data-dir", data, "--levels", str(args.levels), "--fresh"])
+        os.execv(args.binary, [args.binary, "sim", "--data-dir", data, "--levels", str(run_levels), "--fresh"])
     seen = {}
     buffer = b""
     progress = re.compile(rb"sim: (\d+)/\d+ levels")
@@ -52,8 +53,8 @@ def main():
         if not found:
             continue
         level = int(found[-1])
-        for mark, at in zip(marks, wanted):
-            if mark not in seen and level >= at:
+        for mark in marks:
+            if mark not in seen and level >= mark:
                 kb = resident_kb(pid)
                 if kb is not None:
                     seen[mark] = (level, kb)
