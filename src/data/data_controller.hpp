@@ -53,11 +53,8 @@ class DataController : public BaseController,
   // Told of every save that failed (with the reason) and of the first one that worked again.
   std::function<void(bool saved, const std::string& why)> onSaveResult;
 
-  Tarsk::Game* gameData() const { return m_GameData; }
-  PlayerSecret* playerSecret() const { return m_PlayerSecret.get(); }
-
  private:
-  Tarsk::Game* m_GameData = nullptr;
+  Tarsk::Game* m_GameData = nullptr;  // kept for inspection in a debugger
   std::shared_ptr<PlayerSecret> m_PlayerSecret;
   int m_SaveFailures = 0;
   std::string m_LastSaveError;

@@ -14,28 +14,17 @@
 #include "data/player_secret.hpp"
 #include "data/security_preferences.hpp"
 #include "framework/utils/json_text_module.hpp"
-#include "game/support/program_run.hpp"
+#include "game/program_run.hpp"
 #include "platform/app/settings.hpp"
 #include "platform/store/sqlite_preference_store.hpp"
 
 namespace fs = std::filesystem;
-using program_test::ReadFile;
+using skarrow_test::LastJsonLine;
+using skarrow_test::ReadFile;
 
 namespace {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-nlohmann::json LastJson(const std::string& out) {
-  nlohmann::json last;
-  std::size_t start = 0;
-  while (start < out.size()) {
-    std::size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    if (out[start] == '{') last = nlohmann::json::parse(out.substr(start, end - start), nullptr, false);
-    start = end + 1;
-  }
-  return last;
-}
 
 class RobustnessProgramTest : public ::testing::Test {
  protected:
@@ -57,7 +46,9 @@ class RobustnessProgramTest : public ::testing::Test {
   std::string Common(const fs::path& assets = SKARROW_ASSETS) const {
     return "--data-dir '" + data.string() + "' --assets '" + assets.string() + "'";
   }
-  program_test::Run Skarrow(const std::string& args) { return program_test::Skarrow(args, dir); }
+  skarrow_test::ShellRun Skarrow(const std::string& args) {
+    return skarrow_test::Shell("'" + skarrow_test::Binary() + "' " + args, dir);
+  }
 
   std::string StoredKey() const {
     return Tarsk::SecurityPreferences::StoredKey(Tarsk::DataController::PLAYER_DATA_KEY);
@@ -94,7 +85,7 @@ class RobustnessProgramTest : public ::testing::Test {
 TEST_F(RobustnessProgramTest, ADamagedRecordIsKeptAsideByteForByteAndTheNewPlayerIsTold) {
   const auto first = Skarrow("sim " + Common() + " --levels 2 --fresh --json");
   ASSERT_EQ(first.status, 0) << first.err;
-  const int reached = LastJson(first.out)["level_reached"];
+  const int reached = LastJsonLine(first.out)["level_reached"];
   ASSERT_GT(reached, 1);
 
   std::string damaged = StoredRecord();
@@ -104,7 +95,7 @@ TEST_F(RobustnessProgramTest, ADamagedRecordIsKeptAsideByteForByteAndTheNewPlaye
 
   const auto second = Skarrow("sim " + Common() + " --levels 1 --json");
   ASSERT_EQ(second.status, 0) << second.err;
-  EXPECT_EQ(LastJson(second.out)["level_start"], 1) << "a new player";
+  EXPECT_EQ(LastJsonLine(second.out)["level_start"], 1) << "a new player";
   const auto kept = KeptCopies();
   ASSERT_EQ(kept.size(), 1u) << second.err;
   EXPECT_EQ(ReadFile(kept[0]), damaged) << "the stored value, byte for byte";
@@ -133,7 +124,7 @@ TEST_F(RobustnessProgramTest, AHugeStoredLevelIsRefusedNotAllocated) {
     SetStoredRecord(stored);
     const auto run = Skarrow("sim " + Common() + " --levels 1 --json");
     ASSERT_EQ(run.status, 0) << level << "\n" << run.err;
-    EXPECT_EQ(LastJson(run.out)["level_start"], 1) << level;
+    EXPECT_EQ(LastJsonLine(run.out)["level_start"], 1) << level;
     EXPECT_TRUE(Has(run.err, "levelGame is " + std::to_string(level))) << run.err;
     EXPECT_LT(fs::file_size(data / "preferences.db"), 1u << 20) << "the store stays small";
   }
@@ -171,7 +162,7 @@ TEST_F(RobustnessProgramTest, AValueThatWouldStallTheGameIsRejectedWithFileAndFi
 
 // Mounts (a small tmpfs, a read-only bind) need a mount namespace of our own.
 bool CanMount(const fs::path& scratch, std::string& why) {
-  const auto run = program_test::Shell(
+  const auto run = skarrow_test::Shell(
       "unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs \"" + scratch.string() + "\"' && echo ok",
       scratch.parent_path());
   if (run.out.find("ok") != std::string::npos) return true;
@@ -187,10 +178,10 @@ TEST_F(RobustnessProgramTest, AReadOnlyStoreMakesEverySaveAFailureCountedAndStat
   const std::string db = "'" + (data / "preferences.db").string() + "'";
   std::ofstream(dir / "read-only.sh")
       << "mount --bind " << db << " " << db << " && mount -o remount,ro,bind " << db << " && '"
-      << program_test::Binary() << "' sim " << Common() << " --levels 2 --json\n";
-  const auto run = program_test::Shell("unshare -rm sh '" + (dir / "read-only.sh").string() + "'", dir);
+      << skarrow_test::Binary() << "' sim " << Common() << " --levels 2 --json\n";
+  const auto run = skarrow_test::Shell("unshare -rm sh '" + (dir / "read-only.sh").string() + "'", dir);
   EXPECT_EQ(run.status, 1) << run.err;
-  const nlohmann::json summary = LastJson(run.out);
+  const nlohmann::json summary = LastJsonLine(run.out);
   EXPECT_EQ(summary["levels_played"], 2);
   EXPECT_EQ(summary["saves_failed"], 3) << "after each level and at the end";
   EXPECT_TRUE(Has(summary.value("first_save_error", ""), "readonly")) << run.out;
@@ -203,7 +194,7 @@ TEST_F(RobustnessProgramTest, ADiskThatFillsDuringARunMakesTheSavesFailuresAndSt
   if (!CanMount(dir / "probe", why)) GTEST_SKIP() << why;
   const fs::path disk = dir / "disk";
   fs::create_directories(disk);
-  const std::string b = "'" + program_test::Binary() + "' sim --assets '" + std::string(SKARROW_ASSETS) +
+  const std::string b = "'" + skarrow_test::Binary() + "' sim --assets '" + std::string(SKARROW_ASSETS) +
                         "' --data-dir '" + (disk / "data").string() + "'";
   // The store is made on a 4 MB disk; a run of many levels goes on while the disk is filled.
   const std::string script = "mount -t tmpfs -o size=4m tmpfs '" + disk.string() + "' && " + b +
@@ -211,9 +202,9 @@ TEST_F(RobustnessProgramTest, ADiskThatFillsDuringARunMakesTheSavesFailuresAndSt
                              " --levels 60 --json & p=$!; sleep 1; dd if=/dev/zero of='" +
                              (disk / "fill").string() + "' bs=4k 2>/dev/null; wait $p)";
   std::ofstream(dir / "full.sh") << script << "\n";
-  const auto run = program_test::Shell("unshare -rm sh '" + (dir / "full.sh").string() + "'", dir);
+  const auto run = skarrow_test::Shell("unshare -rm sh '" + (dir / "full.sh").string() + "'", dir);
   EXPECT_EQ(run.status, 1) << run.err;
-  const nlohmann::json summary = LastJson(run.out);
+  const nlohmann::json summary = LastJsonLine(run.out);
   EXPECT_EQ(summary["levels_played"], 60) << run.out;
   EXPECT_GT(summary["saves_failed"].get<int>(), 0) << run.out;
   EXPECT_TRUE(Has(summary.value("first_save_error", ""), "disk is full")) << run.out;
@@ -253,14 +244,14 @@ TEST_F(RobustnessProgramTest, AStoreThatCannotBeOpenedStopsSimAndHeadlessBeforeP
 
 TEST_F(RobustnessProgramTest, ASecondGameOnTheSameFolderSaysWhichAndStopsWithStatusTwo) {
   const std::string first =
-      "'" + program_test::Binary() + "' sim " + Common() + " --levels 100000 >/dev/null 2>&1";
+      "'" + skarrow_test::Binary() + "' sim " + Common() + " --levels 100000 >/dev/null 2>&1";
   for (const char* second : {"sim --levels 1", "headless --frames 5"}) {
     fs::remove_all(data);
     // Held once the first has written its process id (10 s at most).
     const std::string lock = (data / "skarrow.lock").string();
-    const auto run = program_test::Shell(first + " & p=$!; n=0; while [ ! -s '" + lock +
+    const auto run = skarrow_test::Shell(first + " & p=$!; n=0; while [ ! -s '" + lock +
                                              "' ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done; '" +
-                                             program_test::Binary() + "' " + second + " " + Common() +
+                                             skarrow_test::Binary() + "' " + second + " " + Common() +
                                              "; s=$?; kill $p; wait $p; exit $s",
                                          dir);
     EXPECT_EQ(run.status, 2) << second << "\n" << run.err;
