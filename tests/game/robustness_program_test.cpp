@@ -196,16 +196,24 @@ TEST_F(RobustnessProgramTest, ADiskThatFillsDuringARunMakesTheSavesFailuresAndSt
   fs::create_directories(disk);
   const std::string b = "'" + skarrow_test::Binary() + "' sim --assets '" + std::string(SKARROW_ASSETS) +
                         "' --data-dir '" + (disk / "data").string() + "'";
-  // The store is made on a 4 MB disk; a run of many levels goes on while the disk is filled.
+  // The store is made on a 4 MB disk; the next run's first save is let through, then the disk is
+  // filled while the run goes on (fewer levels under the sanitizers, which play far slower).
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kLevels = 4;
+#else
+  constexpr int kLevels = 12;
+#endif
+  const std::string wal = "'" + (disk / "data" / "preferences.db-wal").string() + "'";
   const std::string script = "mount -t tmpfs -o size=4m tmpfs '" + disk.string() + "' && " + b +
-                             " --levels 1 --fresh >/dev/null && (" + b +
-                             " --levels 60 --json & p=$!; sleep 1; dd if=/dev/zero of='" +
-                             (disk / "fill").string() + "' bs=4k 2>/dev/null; wait $p)";
+                             " --levels 1 --fresh >/dev/null && (" + b + " --levels " +
+                             std::to_string(kLevels) + " --json & p=$!; while [ ! -s " + wal +
+                             " ]; do sleep 0.01; done; dd if=/dev/zero of='" + (disk / "fill").string() +
+                             "' bs=4k 2>/dev/null; wait $p)";
   std::ofstream(dir / "full.sh") << script << "\n";
   const auto run = skarrow_test::Shell("unshare -rm sh '" + (dir / "full.sh").string() + "'", dir);
   EXPECT_EQ(run.status, 1) << run.err;
   const nlohmann::json summary = LastJsonLine(run.out);
-  EXPECT_EQ(summary["levels_played"], 60) << run.out;
+  EXPECT_EQ(summary["levels_played"], kLevels) << run.out;
   EXPECT_GT(summary["saves_failed"].get<int>(), 0) << run.out;
   EXPECT_TRUE(Has(summary.value("first_save_error", ""), "disk is full")) << run.out;
   EXPECT_TRUE(Has(run.err, "a save failed, progress is not being kept")) << run.err;
