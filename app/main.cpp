@@ -42,6 +42,7 @@
 #include "platform/render/demo_scene.hpp"
 #include "platform/render/screenshot.hpp"
 #include "platform/render/window_renderer.hpp"
+#include "platform/sdk/desktop_notification_service.hpp"
 #include "platform/store/data_folder_lock.hpp"
 #include "platform/store/sqlite_preference_store.hpp"
 #include "pointer_trace.hpp"
@@ -130,6 +131,7 @@ struct PlayOptions {
   float speed = 1.0f;
   bool autoplay = false;
   std::string screenshotOn;  // a moment of the game instead of a frame or a time: "game-over"
+  bool askConsent = false;
 };
 
 // The game-over screen is up and settled: the moment `--screenshot-on game-over` waits for.
@@ -314,7 +316,12 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
                                           : g_StoreProblem);
       engine::Log::Error("progress cannot be saved: " + why);
     };
-    skarrow::scene::StartGame(backend, content, std::move(start));
+    skarrow::scene::GameContent windowContent = content;
+    windowContent.askConsent = play.askConsent;
+    // The player's own desktop reminds them after they leave.
+    windowContent.notifications =
+        std::make_shared<engine::sdk::DesktopNotificationService>("skarrow-reminder-");
+    skarrow::scene::StartGame(backend, windowContent, std::move(start));
     // Built after the game's screens, so that it draws over them.
     *notice = skarrow::scene::SaveProblemNotice::Build(scene);
     if (!g_StoreProblem.empty()) notice->Show(g_StoreProblem);
@@ -584,6 +591,9 @@ int main(int argc, char** argv) {
       ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
   playCmd->add_flag("--autoplay", play.autoplay, "Let the bot play");
+  playCmd->add_flag(
+      "--ask-consent", play.askConsent,
+      "Ask for privacy consent as a first start does where it applies (remembered once accepted)");
   playCmd->add_option("--speed", play.speed, "Run game time this many times as fast (0.1 to 8)")
       ->check(FiniteRange(0.1, 8.0));
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")

@@ -6,7 +6,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_save fuzz_record fuzz_secure_store fuzz_settings fuzz_pointer_script fuzz_config)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_save fuzz_record fuzz_secure_store fuzz_settings fuzz_pointer_script fuzz_config
+  fuzz_time_reply fuzz_gift_code_reply fuzz_geo_reply fuzz_helper_request)
 "$root/scripts/setup.sh"
 if ! command -v clang++ >/dev/null 2>&1 || ! dpkg-query -W libclang-rt-dev >/dev/null 2>&1; then
   echo "fuzz: installing clang and its fuzzer runtime"
