@@ -1,9 +1,9 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <istream>
 #include <string>
 #include <variant>
@@ -30,6 +30,8 @@ class PointerScript {
     int line = 0;
   };
   using Result = std::variant<PointerScript, std::string>;  // the script, or what is wrong
+  // Larger files are refused before they are read.
+  static constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
 
   // The error names the source and the line ("demo.txt:3: ...").
   static Result Parse(std::istream& in, const std::string& sourceName);
