@@ -4,6 +4,7 @@
 #include "battle/camera_controller.hpp"
 #include "battle/game_controller.hpp"
 #include "battle/sniper_controller.hpp"
+#include "collection/ship_collection_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/formula_controller.hpp"
 #include "framework/base_behaviour.hpp"
@@ -18,11 +19,11 @@
 #include "scene/battle_tracking.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
-#include "ui/popup/popup_controller.hpp"
-#include "ui/ui_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
+#include "ui/popup/popup_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace skarrow::scene {
 
@@ -33,10 +34,11 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
 
-  auto* services =
-      scene.CreateGameObject("ServicesController", root->transform())->AddComponent<Tarsk::ServicesController>();
+  auto* services = scene.CreateGameObject("ServicesController", root->transform())
+                       ->AddComponent<Tarsk::ServicesController>();
   if (content.servicesConfig) services->config = *content.servicesConfig;
-  auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
+  auto* data =
+      scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
@@ -49,6 +51,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* sniper =
       scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
+  // After the screen's controller: it binds the start screen's card buttons the screen has built.
+  scene.CreateGameObject("ShipCollectionController", root->transform())
+      ->AddComponent<Tarsk::ShipCollectionController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.
   scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
   // After the screen's controllers: the bot presses what they have wired.
