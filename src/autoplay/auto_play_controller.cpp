@@ -166,20 +166,29 @@ void AutoPlayController::TryBuyCard() {
     StartRoutine(TapPlayWhenOffered());
     return;
   }
+  // An offer still open (its advertisement paid late) is taken before another is bought.
+  if (PopupShown<PopupBuyShipChooseOne>()) {
+    StartRoutine(IEOnCollectChooseOne());
+    return;
+  }
   engine::Ref<AutoPlayController> self(this);
   StartRoutine([](engine::Ref<AutoPlayController> bot) -> engine::Routine {
-    auto noOffer = [] { return !PopupShown<PopupBuyShipChooseOne>(); };
-    co_await engine::WaitUntil{noOffer};
     auto* shop = Controllers::Get<ShipCollectionController>();
     if (!bot || !shop) co_return;
-    const int before = PlayerData() ? PlayerData()->numberCardShipBuy : 0;
     shop->OnClickBuyCard();
+    // A card paid by advertisement comes when the advertisement closes.
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    auto noAd = [] { return !FullScreenAdShowing(); };
+    co_await engine::WaitUntil{noAd};
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    if (!bot) co_return;
     // An advertisement that did not pay leaves no offer: start the level instead.
-    if (!PlayerData() || PlayerData()->numberCardShipBuy == before) {
+    if (PopupShown<PopupBuyShipChooseOne>())
+      bot->StartRoutine(bot->IEOnCollectChooseOne());
+    else
       bot->StartRoutine(bot->TapPlayWhenOffered());
-      co_return;
-    }
-    bot->StartRoutine(bot->IEOnCollectChooseOne());
   }(self));
 }
 

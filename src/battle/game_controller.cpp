@@ -122,7 +122,8 @@ int GameController::GetEnemyCount() const {
   const GameConfig* config = Config();
   if (!player || !game) return 1;
   if (player->IsBossLevel() || game->IsInArena()) return 1;
-  if (game->isHaveMultiShip && config) return std::max(1, config->EnemyMultiShipData().ShipCountByLevel(player->levelGame));
+  if (game->isHaveMultiShip && config)
+    return std::max(1, config->EnemyMultiShipData().ShipCountByLevel(player->levelGame));
   return 1;
 }
 
@@ -171,7 +172,8 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
     for (const auto& e : group->listEnemy)
       if (Ship* s = e.Get(); s && s->IsAlive()) living.push_back(s);
     const int n = static_cast<int>(living.size());
-    for (int i = 0; i < n; ++i) living[static_cast<size_t>(i)]->StartFireCannon(i + 1, n, 0.2f * static_cast<float>(i));
+    for (int i = 0; i < n; ++i)
+      living[static_cast<size_t>(i)]->StartFireCannon(i + 1, n, 0.2f * static_cast<float>(i));
   } else if (gameEvent == GP::ALLY_SELECT_SHIP) {
     const auto chosen = EventParam::Get<bool>(param.p0);
     if (chosen && *chosen) EventController::RaiseEvent(GP::ALLY_NEW_SHIP);
@@ -219,8 +221,9 @@ void GameController::SetEnemy(bool isUpdateHealthUI) {
   for (int i = 0; i < n; ++i) group->CloneNewShip(false, n);
 
   const auto& shares = config->EnemyMultiShipData().MultiShipDataByShipCount(n);
-  const MultiShipStatPercentage pick =
-      shares.empty() ? MultiShipData::default1EnemyStat : RandomUtils::SampleWithSeed(shares, player->levelGame);
+  const MultiShipStatPercentage pick = shares.empty()
+                                           ? MultiShipData::default1EnemyStat
+                                           : RandomUtils::SampleWithSeed(shares, player->levelGame);
 
   const bool arena = game->IsInArena();
   const ArenaShipData* opponent = arena ? player->GetCurArenaData() : nullptr;
@@ -239,7 +242,8 @@ void GameController::SetEnemy(bool isUpdateHealthUI) {
       damage = opponent ? opponent->atk : 0;
       hp = opponent ? opponent->hp : 0;
     } else {
-      damage = static_cast<int>(std::floor(share.damage / 100.0 * game->enemyAttack.IntValue() * power.damageScale));
+      damage = static_cast<int>(
+          std::floor(share.damage / 100.0 * game->enemyAttack.IntValue() * power.damageScale));
       hp = static_cast<int>(std::floor(share.hp / 100.0 * game->enemyHP.IntValue() * power.hpScale));
       if (game->reduceEnemyDamageAfterLose > 0) {
         // The play count includes this play: a first play keeps the full damage.
@@ -260,8 +264,9 @@ void GameController::SetEnemy(bool isUpdateHealthUI) {
     if (ally) enemy->RotateTankHead(0.0f, ally->transform()->position());
     enemy->RandomMove();
 
-    engine::Vector3 scale = (game->isRandomEnemyShip || game->isFixedNewEnemyShip) ? engine::Vector3(2.0f, 2.0f, -2.0f)
-                                                                                   : engine::Vector3(1.0f);
+    engine::Vector3 scale = (game->isRandomEnemyShip || game->isFixedNewEnemyShip)
+                                ? engine::Vector3(2.0f, 2.0f, -2.0f)
+                                : engine::Vector3(1.0f);
     if (boss)
       scale *= 2.0f;
     else if (share.shipSize == ShipSize::Big)
@@ -303,7 +308,8 @@ void GameController::SetUpNewAllyShip() {
   ally->onShipDead = [self] {
     if (self) self->OnAllyDead();
   };
-  EventController::RaiseEvent(GP::ON_CREATE_ALLY_DONE, EventParam(this, ally->hitPoint ? ally->hitPoint->hp : 0));
+  EventController::RaiseEvent(GP::ON_CREATE_ALLY_DONE,
+                              EventParam(this, ally->hitPoint ? ally->hitPoint->hp : 0));
 }
 
 void GameController::SetArenaInfo(Ship* ship) {
@@ -346,7 +352,8 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
 
   MapMove* move = group->mapMove.Get();
   if (move && !move->maps.empty())
-    if (engine::Transform* map = move->maps.front().Get()) enemy->transform()->SetParent(map, true);  // it sails away
+    if (engine::Transform* map = move->maps.front().Get())
+      enemy->transform()->SetParent(map, true);  // it sails away
   bool otherAlive = false;
   for (const auto& e : group->listEnemy)
     if (const Ship* s = e.Get(); s && s != enemy && s->IsAlive()) otherAlive = true;
@@ -360,14 +367,16 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
       // Only this level's wreck: a pooled ship may already sail in the next level.
       const GamePlayGroup* g = GamePlay();
       if (!wreck || !g) return;
-      const bool sunkHere = std::any_of(g->listEnemyDead.begin(), g->listEnemyDead.end(), [&](const engine::Ref<Ship>& s) {
-        return s && s->gameObject() == wreck.Get();
-      });
+      const bool sunkHere =
+          std::any_of(g->listEnemyDead.begin(), g->listEnemyDead.end(),
+                      [&](const engine::Ref<Ship>& s) { return s && s->gameObject() == wreck.Get(); });
       if (!sunkHere) return;
       engine::Transform* t = wreck->transform();
-      tw::MoveAxis(t, 1, t->localPosition().y - 5.0f, 5.0f, true).SetEase(engine::Ease::Linear).OnComplete([wreck] {
-        if (wreck) wreck->SetActive(false);
-      });
+      tw::MoveAxis(t, 1, t->localPosition().y - 5.0f, 5.0f, true)
+          .SetEase(engine::Ease::Linear)
+          .OnComplete([wreck] {
+            if (wreck) wreck->SetActive(false);
+          });
     });
   }
 
@@ -376,8 +385,8 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
     const ArenaShipData* opponent = player->GetCurArenaData();
     gold = opponent ? opponent->gold : 0;
   } else {
-    gold = static_cast<int>(
-        std::floor(static_cast<double>(game->goldReceiveMultiplier) * game->goldWin.IntValue() * share.gold / 100.0));
+    gold = static_cast<int>(std::floor(static_cast<double>(game->goldReceiveMultiplier) *
+                                       game->goldWin.IntValue() * share.gold / 100.0));
   }
 
   engine::Ref<GameController> self(this);
@@ -406,7 +415,8 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
       }
     } else {
       EventController::RaiseEvent(GP::CAMERA_ENEMY_SHIP);
-      After(1.5f, self.Get(), [] { EventController::RaiseEvent(GP::ALLY_SHIP_SHOOT_COMPLETE, EventParam(nullptr, 1.5f)); });
+      After(1.5f, self.Get(),
+            [] { EventController::RaiseEvent(GP::ALLY_SHIP_SHOOT_COMPLETE, EventParam(nullptr, 1.5f)); });
     }
     g->OnEnemyDead(dead.Get());
     if (isWin) {
@@ -475,8 +485,8 @@ void GameController::OnAllyDead() {
   game->isWinLevel = false;
   if (!game->isHaveMultiShip || GetEnemyCount() == 1) {
     const double lose = design ? design->goldLoseRatio : 0.0;
-    game->goldCollect =
-        static_cast<int>(std::trunc(static_cast<double>(game->goldReceiveMultiplier) * game->goldWin.IntValue() * lose));
+    game->goldCollect = static_cast<int>(
+        std::trunc(static_cast<double>(game->goldReceiveMultiplier) * game->goldWin.IntValue() * lose));
   }
   if (game->IsInArena()) game->goldCollect = 0;
   if (MapMove* move = group->mapMove.Get()) move->Pause();
@@ -515,7 +525,9 @@ void GameController::ChangeAllyShip() {
     PlayerSecret* player = PlayerData();
     if (!f || !game || !player) return;
     f->SetDamage(player->CurrentShipAttack());
-    f->SetCanFire(!game->isHaveShipCollection);
+    // With the collection a new ship waits for the turn to start, unless a tap started it
+    // while the ship sailed in: taking that turn back would leave the ally unable to fire.
+    if (!game->isHaveShipCollection) f->SetCanFire(true);
     if (GamePlayGroup* g = GamePlay()) g->SetEnemy(0, false);
     ShowStartScreen(true);
     if (!game->isHaveShipCollection && !game->isHaveHybridCollection)
