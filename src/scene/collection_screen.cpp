@@ -318,7 +318,7 @@ void BuildCollection(engine::Scene& scene, Transform* group) {
   GameObject* tint = Stretch(scene, "ImageBackground", go->transform());
   popup->imageBackground = Picture(tint, "panel", Color(0.78f, 0.78f, 0.8f, 1.0f), false);
   GameObject* shade = Stretch(scene, "Shade", go->transform());
-  Picture(shade, "panel", Color(0.02f, 0.05f, 0.12f, 0.72f), false);
+  Picture(shade, "panel", Color(0.02f, 0.05f, 0.12f, 0.6f), false);
   Transform* r = go->transform();
   Label(scene, "Title", r, {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 110.0f}, "SHIPS", 90.0f, kGold);
   popup->buttonClose = PillButton(scene, "BtnClose", r, {1.0f, 1.0f}, {-85.0f, -90.0f}, {120.0f, 120.0f},
@@ -348,11 +348,11 @@ void BuildCollection(engine::Scene& scene, Transform* group) {
           Color(0.8f, 0.85f, 0.95f, 1.0f));
     return Label(scene, name, info->transform(), {0.0f, 1.0f}, {820.0f, y}, {260.0f, 70.0f}, "0", 52.0f);
   };
-  popup->textAttack = stat("TextAttack", "ATTACK", -160.0f);
-  popup->textHp = stat("TextHp", "HP", -230.0f);
+  popup->textAttack = stat("TextAttack", "ATTACK", -150.0f);
+  popup->textHp = stat("TextHp", "HP", -220.0f);
   popup->textSideCannon = stat("TextSideCannon", "CANNONS", -300.0f);
-  popup->buttonSelect = PillButton(scene, "ButtonSelect", info->transform(), {0.5f, 0.0f}, {200.0f, 0.0f},
-                                   {360.0f, 120.0f}, "SAIL", 64.0f, kGreen);
+  popup->buttonSelect = PillButton(scene, "ButtonSelect", info->transform(), {0.0f, 0.0f}, {230.0f, 62.0f},
+                                   {320.0f, 90.0f}, "SAIL", 58.0f, kGreen);
 
   GameObject* grid =
       Element(scene, "CardCollectionGroup", r, {0.5f, 1.0f}, {0.0f, -1260.0f}, {1080.0f, 1240.0f});

@@ -1,4 +1,6 @@
 // Runs the real skarrow program in a window (under Xvfb in CI) and looks at what it drew.
+#include "window_program.hpp"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -14,93 +16,8 @@
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/render/demo_scene.hpp"
 
+using namespace window_test;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// `env` goes in front of the command (VAR=value ...); no sound card is needed.
-ProgramRun Skarrow(const std::string& args, const std::string& env = "") {
-  const std::string command = "SDL_AUDIODRIVER=dummy " + env + " '" + std::string(SKARROW_BINARY) + "' " + args + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  // Mean colour (0..1) of the square of `radius` pixels around (fx, fy), fractions of the size.
-  engine::Color Patch(float fx, float fy, int radius = 4) const {
-    const int cx = static_cast<int>(fx * width), cy = static_cast<int>(fy * height);
-    engine::Color sum(0.0f);
-    int n = 0;
-    for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, height - 1); ++y)
-      for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, width - 1); ++x) {
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        sum += engine::Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
-        ++n;
-      }
-    return n ? sum / static_cast<float>(n) : sum;
-  }
-  // Pixels in the box (fractions of the size, y from the top) whose colour (0..1) passes `keep`.
-  template <class Keep>
-  int Count(float x0, float x1, float y0, float y1, Keep&& keep) const {
-    int n = 0;
-    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
-      for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        n += keep(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f) ? 1 : 0;
-      }
-    return n;
-  }
-};
-
-Picture Load(const fs::path& file) {
-  Picture pic;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &pic.width, &pic.height, &channels, 3);
-  if (!data) return pic;
-  pic.rgb.assign(data, data + static_cast<size_t>(pic.width) * pic.height * 3);
-  stbi_image_free(data);
-  return pic;
-}
-
-float Distance(const engine::Color& a, const engine::Color& b) {
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-std::string Describe(const engine::Color& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-class WindowProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!engine::SdlBackend::DisplayAvailable(&why))
-      GTEST_SKIP() << "no display for the window (" << why << "); scripts/test.sh runs these under xvfb-run";
-    char pattern[] = "/tmp/skarrow-window-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-  std::string Common() const {
-    return "--data-dir '" + (dir / "data").string() + "' --assets '" + std::string(SKARROW_ASSETS) + "'";
-  }
-  fs::path dir;
-};
 
 TEST_F(WindowProgramTest, TheDemoScreenshotShowsSkySeaAndShipsAtEverySize) {
   struct Case {
@@ -111,8 +28,8 @@ TEST_F(WindowProgramTest, TheDemoScreenshotShowsSkySeaAndShipsAtEverySize) {
   for (const Case& c : {Case{"540x960", 540, 960}, Case{"800x600", 800, 600}}) {
     SCOPED_TRACE(c.size);
     const fs::path shot = dir / (std::string(c.size) + ".png");
-    ProgramRun run = Skarrow("play --demo-scene --size " + std::string(c.size) + " --screenshot '" + shot.string() +
-                             "' --after-frames 20 " + Common());
+    ProgramRun run = Skarrow("play --demo-scene --size " + std::string(c.size) + " --screenshot '" +
+                             shot.string() + "' --after-frames 20 " + Common());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("wrote " + shot.string()), std::string::npos) << run.output;
     const Picture pic = Load(shot);
@@ -155,7 +72,8 @@ TEST_F(WindowProgramTest, AScriptedPressDragAndReleaseReachTheGameAndEndTheRun) 
                            "0.40 move 320 650\n"
                            "0.60 up 320 650\n"
                            "1.00 quit\n";
-  ProgramRun run = Skarrow("play --demo-scene --env development --script '" + script.string() + "' " + Common());
+  ProgramRun run =
+      Skarrow("play --demo-scene --env development --script '" + script.string() + "' " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   // Window pixels from the top-left become game pixels from the bottom-left (960 high).
   EXPECT_NE(run.output.find("input: pointer down at (270, 260)"), std::string::npos) << run.output;
@@ -169,7 +87,8 @@ TEST_F(WindowProgramTest, AScriptedPressDragAndReleaseReachTheGameAndEndTheRun) 
 
 TEST_F(WindowProgramTest, AHouseAdCoversTheGameWithItsCloseButtonInTheCorner) {
   const fs::path shot = dir / "ad.png";
-  ProgramRun run = Skarrow("play --demo-ads --screenshot '" + shot.string() + "' --after-frames 20 " + Common());
+  ProgramRun run =
+      Skarrow("play --demo-ads --screenshot '" + shot.string() + "' --after-frames 20 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("ads: Displayed Interstitial"), std::string::npos) << run.output;
   const Picture pic = Load(shot);
@@ -193,12 +112,16 @@ TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest)
                            "0.90 down 270 950\n"
                            "0.95 up 270 950\n"
                            "1.20 quit\n";
-  ProgramRun run = Skarrow("play --demo-ads --env development --script '" + script.string() + "' " + Common());
+  ProgramRun run =
+      Skarrow("play --demo-ads --env development --script '" + script.string() + "' " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("ads: Hidden Interstitial"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("ads: Clicked Banner"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("pointer down at (489"), std::string::npos) << "the ad's tap reached the game\n" << run.output;
-  EXPECT_EQ(run.output.find("pointer down at (270, 10)"), std::string::npos) << "the banner's tap reached the game\n" << run.output;
+  EXPECT_EQ(run.output.find("pointer down at (489"), std::string::npos) << "the ad's tap reached the game\n"
+                                                                        << run.output;
+  EXPECT_EQ(run.output.find("pointer down at (270, 10)"), std::string::npos)
+      << "the banner's tap reached the game\n"
+      << run.output;
   EXPECT_NE(run.output.find("input: pointer down at (270, 260)"), std::string::npos) << run.output;
 }
 
@@ -206,7 +129,8 @@ TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest)
 // the enemy ahead of it, both standing out from the water around them.
 TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   const fs::path shot = dir / "battle.png";
-  ProgramRun run = Skarrow("play --fixed-step --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
+  ProgramRun run =
+      Skarrow("play --fixed-step --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
@@ -240,15 +164,18 @@ TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
     out << "1.60 down 270 480\n1.70 up 270 480\n5.50 down 270 480\n5.80 move 272 470\n";
   }
   const fs::path shot = dir / "aim.png";
-  ProgramRun run = Skarrow("play --fixed-step --seed 25 --script '" + script.string() + "' --screenshot '" + shot.string() +
-                           "' --after-seconds 8.0 " + Common());
+  ProgramRun run = Skarrow("play --fixed-step --seed 25 --script '" + script.string() + "' --screenshot '" +
+                           shot.string() + "' --after-seconds 8.0 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
   // The yellow aim markers stand on the enemy only while aiming.
-  const int markers = pic.Count(0.15f, 0.85f, 0.3f, 0.7f, [](float r, float g, float b) { return r > 0.85f && g > 0.75f && b < 0.35f; });
+  const int markers = pic.Count(0.15f, 0.85f, 0.3f, 0.7f, [](float r, float g, float b) {
+    return r > 0.85f && g > 0.75f && b < 0.35f;
+  });
   EXPECT_GT(markers, 300) << "the enemy's markers in the sight";
-  const int white = pic.Count(0.2f, 0.8f, 0.77f, 0.83f, [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
+  const int white = pic.Count(0.2f, 0.8f, 0.77f, 0.83f,
+                              [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
   EXPECT_GT(white, 200) << "the release hint under the sight";
 }
 
@@ -257,8 +184,8 @@ TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
 // game-over screen has settled: its header, the tripling offer and the way on.
 TEST_F(WindowProgramTest, TheGameOverScreenAfterTheBotsFirstLevel) {
   const fs::path shot = dir / "gameover.png";
-  ProgramRun run = Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --screenshot '" + shot.string() +
-                           "' --screenshot-on game-over " + Common());
+  ProgramRun run = Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --screenshot '" +
+                           shot.string() + "' --screenshot-on game-over " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
@@ -266,14 +193,19 @@ TEST_F(WindowProgramTest, TheGameOverScreenAfterTheBotsFirstLevel) {
   const engine::Color sky = pic.Patch(0.1f, 0.05f, 3);
   EXPECT_GT(sky.b, sky.r + 0.2f) << "the battle still shows behind the screen " << Describe(sky);
   // The header: a wide banner of a warm colour across the upper third.
-  const int banner = pic.Count(0.1f, 0.9f, 0.26f, 0.36f, [](float r, float g, float b) { return r > 0.8f && b < 0.35f; });
+  const int banner =
+      pic.Count(0.1f, 0.9f, 0.26f, 0.36f, [](float r, float g, float b) { return r > 0.8f && b < 0.35f; });
   EXPECT_GT(banner, 12000) << "the header's banner";
   // The tripling offer: a green button in the lower half, and the white "NO, THANKS" under it.
-  const int offer = pic.Count(0.2f, 0.8f, 0.6f, 0.68f, [](float r, float g, float b) { return g > r + 0.2f && g > b + 0.1f; });
+  const int offer = pic.Count(0.2f, 0.8f, 0.6f, 0.68f,
+                              [](float r, float g, float b) { return g > r + 0.2f && g > b + 0.1f; });
   EXPECT_GT(offer, 8000) << "the x3 button";
-  const int noThanks = pic.Count(0.3f, 0.7f, 0.72f, 0.77f, [](float r, float g, float b) { return r > 0.75f && g > 0.75f && b > 0.75f; });
+  const int noThanks = pic.Count(0.3f, 0.7f, 0.72f, 0.77f, [](float r, float g, float b) {
+    return r > 0.75f && g > 0.75f && b > 0.75f;
+  });
   EXPECT_GT(noThanks, 300) << "the way on without the offer";
-  EXPECT_NE(run.output.find("enemies 0/"), std::string::npos) << "the level ended with the enemy sunk\n" << run.output;
+  EXPECT_NE(run.output.find("enemies 0/"), std::string::npos) << "the level ended with the enemy sunk\n"
+                                                              << run.output;
 }
 
 // A player's first turn through the window: tap to play, touch and hold to aim (the sight
@@ -283,11 +215,12 @@ TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {
   {
     std::ofstream out(script);
     out << "1.60 down 270 480\n1.70 up 270 480\n"  // tap to play; the camera rides to the cannon
-        << "5.50 down 270 480\n"                     // the first touch of the turn: aim
-        << "7.00 up 270 480\n"                       // fire where the sight opened
+        << "5.50 down 270 480\n"                   // the first touch of the turn: aim
+        << "7.00 up 270 480\n"                     // fire where the sight opened
         << "13.0 quit\n";
   }
-  ProgramRun run = Skarrow("play --fixed-step --seed 1 --env development --script '" + script.string() + "' " + Common());
+  ProgramRun run =
+      Skarrow("play --fixed-step --seed 1 --env development --script '" + script.string() + "' " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const size_t at = run.output.find("enemies ");
   ASSERT_NE(at, std::string::npos) << run.output;
@@ -314,16 +247,16 @@ TEST_F(WindowProgramTest, AScreenshotThatIsNotWrittenFailsTheRun) {
   std::ofstream(dir / "blocked" / "file") << "x";
   // A folder where the file should be: nothing can be written there.
   const fs::path shot = dir / "blocked" / "file" / "shot.png";
-  ProgramRun run = Skarrow("play --demo-scene --screenshot '" + shot.string() + "' --after-frames 2 " + Common());
+  ProgramRun run =
+      Skarrow("play --demo-scene --screenshot '" + shot.string() + "' --after-frames 2 " + Common());
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("shot.png"), std::string::npos) << run.output;
 
   // A run that ends before the screenshot's frame is not a success either.
   const fs::path late = dir / "late.png";
-  run = Skarrow("play --demo-scene --frames 5 --screenshot '" + late.string() + "' --after-frames 50 " + Common());
+  run = Skarrow("play --demo-scene --frames 5 --screenshot '" + late.string() + "' --after-frames 50 " +
+                Common());
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("late.png: not written"), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(late));
 }
-
-}  // namespace
