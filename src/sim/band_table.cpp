@@ -35,8 +35,13 @@ BandTable BandTable::From(const std::vector<std::vector<PlayRecord>>& games, int
   std::map<int, std::vector<LevelTries>> byLevel;
   std::map<int, std::pair<int, int>> playsByBand;  // band index: plays, won plays
   double goldAll = 0.0, goldWon = 0.0;
+  std::map<int, std::vector<int>> clearedAt;  // level: the play that first won it, per game
   for (const auto& rows : games) {
     std::map<int, LevelTries> mine;
+    std::map<int, int> firstWin;
+    for (const PlayRecord& r : rows)
+      if (r.won) firstWin.emplace(r.level, r.play);
+    for (const auto& [level, play] : firstWin) clearedAt[level].push_back(play);
     for (const PlayRecord& r : rows) {
       LevelTries& l = mine[r.level];
       if (l.tries == 0) {
@@ -73,6 +78,10 @@ BandTable BandTable::From(const std::vector<std::vector<PlayRecord>>& games, int
       b.goldPerLevel += l.gold;
       b.cheapestUpgrade += l.cheapestUpgrade;
       b.adsPerLevel += l.ads;
+      if (!l.boss) {
+        ++b.normalLevels;
+        b.normalFirstTryWins += l.wonFirst ? 1 : 0;
+      }
       if (l.boss) {
         ++b.bossLevels;
         b.meanBossTries += l.tries;
@@ -100,11 +109,20 @@ BandTable BandTable::From(const std::vector<std::vector<PlayRecord>>& games, int
     b.winRate = Ratio(won, plays);
     b.meanTries = Ratio(b.meanTries, b.levels);
     b.firstTryWins = Ratio(b.firstTryWins, b.levels);
+    b.normalFirstTryWins = Ratio(b.normalFirstTryWins, b.normalLevels);
     b.goldPerLevel = Ratio(b.goldPerLevel, b.levels);
     b.cheapestUpgrade = Ratio(b.cheapestUpgrade, b.levels);
     b.adsPerLevel = Ratio(b.adsPerLevel, b.levels);
     b.meanBossTries = Ratio(b.meanBossTries, b.bossLevels);
     b.bossFirstTryWins = Ratio(b.bossFirstTryWins, b.bossLevels);
+    if (auto it = clearedAt.find(b.lastLevel); it != clearedAt.end()) {
+      b.gamesCleared = static_cast<int>(it->second.size());
+      for (int play : it->second) {
+        b.meanPlaysToClear += play;
+        b.maxPlaysToClear = std::max(b.maxPlaysToClear, play);
+      }
+      b.meanPlaysToClear = Ratio(b.meanPlaysToClear, b.gamesCleared);
+    }
     table.bands.push_back(b);
   }
   return table;
@@ -119,16 +137,19 @@ std::string BandTable::ToText(const std::string& title) const {
   std::string out = title + Line(": %d games, %d plays; gold from won plays %.0f%%\n", games, plays,
                                  goldFromWonShare * 100.0);
   out +=
-      "levels    reached  win/play  1st try  tries(mean/max)  boss 1st  boss tries(mean/max)  gold/level  "
-      "upgrade  ads/level\n";
+      "levels    reached  win/play  1st try  normal 1st  tries(mean/max)  boss 1st  boss tries(mean/max)  "
+      "gold/level  "
+      "upgrade  ads/level  cleared by (games, plays mean/max)\n";
   for (const Band& b : bands) {
-    out += Line("%4d-%-4d %7d  %7.0f%%  %6.0f%%  %8.2f / %-4d  ", b.firstLevel, b.lastLevel, b.levels,
-                b.winRate * 100.0, b.firstTryWins * 100.0, b.meanTries, b.maxTries);
+    out += Line("%4d-%-4d %7d  %7.0f%%  %6.0f%%  %9.0f%%  %8.2f / %-4d  ", b.firstLevel, b.lastLevel,
+                b.levels, b.winRate * 100.0, b.firstTryWins * 100.0, b.normalFirstTryWins * 100.0,
+                b.meanTries, b.maxTries);
     if (b.bossLevels > 0)
       out += Line("%7.0f%%  %11.2f / %-4d  ", b.bossFirstTryWins * 100.0, b.meanBossTries, b.maxBossTries);
     else
       out += Line("%8s  %18s  ", "-", "-");
-    out += Line("%10.0f  %7.0f  %9.2f\n", b.goldPerLevel, b.cheapestUpgrade, b.adsPerLevel);
+    out += Line("%10.0f  %7.0f  %9.2f  %5d, %7.1f / %d\n", b.goldPerLevel, b.cheapestUpgrade, b.adsPerLevel,
+                b.gamesCleared, b.meanPlaysToClear, b.maxPlaysToClear);
   }
   return out;
 }
@@ -147,6 +168,8 @@ std::string BandTable::ToJson() const {
     o["plays"] = b.plays;
     o["win_rate"] = b.winRate;
     o["first_try_wins"] = b.firstTryWins;
+    o["normal_levels"] = b.normalLevels;
+    o["normal_first_try_wins"] = b.normalFirstTryWins;
     o["mean_tries"] = b.meanTries;
     o["max_tries"] = b.maxTries;
     o["boss_levels"] = b.bossLevels;
@@ -156,6 +179,9 @@ std::string BandTable::ToJson() const {
     o["gold_per_level"] = b.goldPerLevel;
     o["cheapest_upgrade"] = b.cheapestUpgrade;
     o["ads_per_level"] = b.adsPerLevel;
+    o["games_cleared"] = b.gamesCleared;
+    o["mean_plays_to_clear"] = b.meanPlaysToClear;
+    o["max_plays_to_clear"] = b.maxPlaysToClear;
     j["bands"].push_back(o);
   }
   return j.dump();

@@ -18,7 +18,9 @@ struct Band {
   int plays = 0;
   double winRate = 0.0;       // won plays / plays
   double firstTryWins = 0.0;  // levels won at the first try / levels reached
-  double meanTries = 0.0;     // plays per level reached (a level not cleared counts its tries so far)
+  int normalLevels = 0;       // levels reached without a boss
+  double normalFirstTryWins = 0.0;
+  double meanTries = 0.0;  // plays per level reached (a level not cleared counts its tries so far)
   int maxTries = 0;
   int bossLevels = 0;
   double bossFirstTryWins = 0.0;
@@ -27,6 +29,9 @@ struct Band {
   double goldPerLevel = 0.0;     // all gold the band's plays brought, per level reached
   double cheapestUpgrade = 0.0;  // mean price of the cheaper upgrade at a level's first try
   double adsPerLevel = 0.0;
+  int gamesCleared = 0;           // games that won the band's last level
+  double meanPlaysToClear = 0.0;  // plays from the game's start to that win, over those games
+  int maxPlaysToClear = 0;
 };
 
 struct BandTable {
