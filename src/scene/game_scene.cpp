@@ -1,5 +1,7 @@
 #include "scene/game_scene.hpp"
 
+#include "arena/arena_pictures.hpp"
+#include "arena/countdown_controller.hpp"
 #include "autoplay/auto_play_controller.hpp"
 #include "battle/camera_controller.hpp"
 #include "battle/game_controller.hpp"
@@ -55,6 +57,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   // After the screen's controller: it binds the start screen's card buttons the screen has built.
   scene.CreateGameObject("ShipCollectionController", root->transform())
       ->AddComponent<Tarsk::ShipCollectionController>();
+  // After the screen's controller, which answers the end of the countdown.
+  scene.CreateGameObject("CountdownController", root->transform())->AddComponent<Tarsk::CountdownController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.
   scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
   // After the screen's controllers: the bot presses what they have wired.
@@ -73,6 +77,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   empty->emptyTransform = group->transform();
   events->m_SceneRootObj = sceneRoot;
 
+  // The flags and the arena's pictures are drawn from shapes, made once from the country list.
+  if (content.config) Tarsk::ArenaPictures::Register(content.config->arenaConfig);
   BattleScene::Build(scene, content, sceneRoot->transform(), root->transform());
   BattleTracking::Install(services, services);
   Tarsk::UIGroup* screen = BattleScreen::Build(scene, sceneRoot->transform());
