@@ -121,6 +121,16 @@ Tarsk::PopupGiftCode* BuildGiftCode(engine::Scene& scene, Transform* group) {
   return popup;
 }
 
+// The cover shown while the game waits on the network: over everything, and it takes the
+// touches, so nothing is pressed twice meanwhile.
+GameObject* BuildLoading(engine::Scene& scene, Transform* root) {
+  GameObject* go = Stretch(scene, "Loading", root);
+  Picture(go, "blur", Color(0.0f, 0.0f, 0.0f, 0.6f));
+  Label(scene, "Text", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 140.0f}, "LOADING...", 72.0f);
+  go->SetActive(false);
+  return go;
+}
+
 }  // namespace
 
 Tarsk::GroupPopup* PopupScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) {
@@ -137,6 +147,7 @@ Tarsk::GroupPopup* PopupScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) 
   BuildSetting(scene, go->transform());
   BuildRating(scene, go->transform());
   BuildGiftCode(scene, go->transform());
+  ui.loading = BuildLoading(scene, root);
   return group;
 }
 
