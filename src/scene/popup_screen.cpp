@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/ui/input_field.hpp"
+#include "scene/collection_screen.hpp"
 #include "scene/screen_elements.hpp"
 #include "ui/active_button.hpp"
 #include "ui/popup/popup_gift_code.hpp"
@@ -139,8 +140,10 @@ Tarsk::GroupPopup* PopupScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) 
                              "\u2699", 80.0f, kDim);
   ui.btnSetting->gameObject()->SetActive(false);
 
+  CollectionScreen::BuildShipProgress(scene, ui);
   GameObject* go = Stretch(scene, "GroupPopup", root);
   auto* group = go->AddComponent<Tarsk::GroupPopup>();
+  CollectionScreen::BuildPopups(scene, go->transform());
   BuildSetting(scene, go->transform());
   BuildRating(scene, go->transform());
   BuildGiftCode(scene, go->transform());

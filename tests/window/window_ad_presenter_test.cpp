@@ -93,7 +93,8 @@ TEST_F(WindowAdPresenterTest, AVisibleBannerTakesTheTapsOnItOnly) {
   Tap({270, 10}, {270, 10}, false);
   sdk->ShowBanner("banner");
   Settle(0.0f);
-  const auto box = WindowAdPresenter::BannerBox(BannerPosition::BottomCenter, sdk->BannerHeightPixels(), {540, 960});
+  const auto box =
+      WindowAdPresenter::BannerBox(BannerPosition::BottomCenter, sdk->BannerHeightPixels(), {540, 960});
   EXPECT_EQ(box.y0, 0.0f);
   EXPECT_GT(box.y1, 10.0f);
   Tap({270, 10}, {270, 12});

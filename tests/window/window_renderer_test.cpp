@@ -1,6 +1,6 @@
 // The window's passes drawing into a real window: UI elements on world objects (a ship's HP
 // number) left out where nearer geometry hides their object, and the named sprites' shapes.
-#include "platform/render/anchor_occlusion.hpp"
+#include "platform/render/window_renderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "platform/anim/mesh_renderer.hpp"
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/render/anchor_occlusion.hpp"
 #include "platform/render/builtin_meshes.hpp"
 #include "platform/render/screenshot.hpp"
-#include "platform/render/window_renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -27,14 +27,15 @@ TEST(AnchorOcclusionTest, ANearerSurfaceCoversOnlyBeyondTheMargin) {
     bool covers;
   };
   const Case cases[] = {
-      {10.0f, 20.0f, true},    // a wall well in front
-      {19.6f, 20.0f, false},   // inside the half-unit margin: the label's own deck
-      {30.0f, 20.0f, false},   // the surface is behind the point
-      {95.0f, 100.0f, true},   // far off, the margin is 2% of the distance: 2 units
+      {10.0f, 20.0f, true},   // a wall well in front
+      {19.6f, 20.0f, false},  // inside the half-unit margin: the label's own deck
+      {30.0f, 20.0f, false},  // the surface is behind the point
+      {95.0f, 100.0f, true},  // far off, the margin is 2% of the distance: 2 units
       {98.5f, 100.0f, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(engine::AnchorOcclusion::Covers(c.scene, c.anchor), c.covers) << c.scene << " against " << c.anchor;
+    EXPECT_EQ(engine::AnchorOcclusion::Covers(c.scene, c.anchor), c.covers)
+        << c.scene << " against " << c.anchor;
 }
 
 // A window with a camera at the origin looking down +Z at a grey wall 20 ahead (its front
@@ -68,7 +69,8 @@ class WindowFrameTest : public ::testing::Test {
 
   engine::Screenshot Frame() {
     engine::Screenshot shot;
-    backend->SetAfterRender([&] { shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height()); });
+    backend->SetAfterRender(
+        [&] { shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height()); });
     backend->RunFrame();
     return shot;
   }
@@ -106,8 +108,10 @@ TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int pixels = LabelPixels(c.at);
-    if (c.shown) EXPECT_GT(pixels, 5000);
-    else EXPECT_EQ(pixels, 0);
+    if (c.shown)
+      EXPECT_GT(pixels, 5000);
+    else
+      EXPECT_EQ(pixels, 0);
   }
   wall->transform()->set_position({100.0f, 0.0f, 20.0f});
   EXPECT_GT(LabelPixels({0.0f, 0.0f, 40.0f}), 5000) << "the wall moved aside: nothing hides it";
@@ -139,9 +143,19 @@ TEST_F(WindowFrameTest, TheCrownAndTheAdBadgeHaveTheirShapes) {
     std::vector<Spot> spots;
   };
   const Case cases[] = {
-      {"crown", {{0.5f, 0.65f, true}, {0.5f, 0.2f, true}, {0.3f, 0.2f, false}, {0.7f, 0.2f, false}, {0.02f, 0.5f, false}}},
+      {"crown",
+       {{0.5f, 0.65f, true},
+        {0.5f, 0.2f, true},
+        {0.3f, 0.2f, false},
+        {0.7f, 0.2f, false},
+        {0.02f, 0.5f, false}}},
       // The plate across the middle, its play sign, nothing above or below it.
-      {"ads", {{0.05f, 0.5f, true}, {0.2f, 0.5f, false}, {0.5f, 0.1f, false}, {0.5f, 0.9f, false}, {0.95f, 0.4f, true}}},
+      {"ads",
+       {{0.05f, 0.5f, true},
+        {0.2f, 0.5f, false},
+        {0.5f, 0.1f, false},
+        {0.5f, 0.9f, false},
+        {0.95f, 0.4f, true}}},
       {"anything else", {{0.3f, 0.2f, true}, {0.02f, 0.02f, true}}},
   };
   for (const Case& c : cases) {
