@@ -5,44 +5,54 @@
 #include "battle/game_controller.hpp"
 #include "battle/sniper_controller.hpp"
 #include "data/data_controller.hpp"
+#include "data/design_data_controller.hpp"
 #include "data/formula_controller.hpp"
+#include "devtools/cheat_code_controller.hpp"
 #include "framework/base_behaviour.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
+#include "framework/module_controller.hpp"
 #include "framework/pool.hpp"
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
+#include "platform/ui/event_system.hpp"
 #include "scene/battle_scene.hpp"
 #include "scene/battle_screen.hpp"
 #include "scene/battle_tracking.hpp"
+#include "scene/developer_tools.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
-#include "ui/popup/popup_controller.hpp"
-#include "ui/ui_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
+#include "ui/popup/popup_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace skarrow::scene {
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
+  DeveloperTools::BuildModules(scene);
+
   // Controllers under the event controller, in the order their start-up must run: the
   // services first, then the player record before anything that reads it.
   engine::GameObject* root = scene.CreateGameObject("EventController");
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
 
-  auto* services =
-      scene.CreateGameObject("ServicesController", root->transform())->AddComponent<Tarsk::ServicesController>();
+  auto* services = scene.CreateGameObject("ServicesController", root->transform())
+                       ->AddComponent<Tarsk::ServicesController>();
   if (content.servicesConfig) services->config = *content.servicesConfig;
-  auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
+  auto* data =
+      scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
   scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>();
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
+  scene.CreateGameObject("DesignDataController", root->transform())
+      ->AddComponent<Tarsk::DesignDataController>();
   // The battle: after the records are loaded and the design table chosen.
   scene.CreateGameObject("GameController", root->transform())->AddComponent<Tarsk::GameController>();
   scene.CreateGameObject("CameraController", root->transform())->AddComponent<Tarsk::CameraController>();
@@ -54,6 +64,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   // After the screen's controllers: the bot presses what they have wired.
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
+  // Last: its commands follow those of the controllers above, and it reads the screen's popups.
+  scene.CreateGameObject("CheatCodeController", root->transform())
+      ->AddComponent<Tarsk::CheatCodeController>();
 
   // Controllers that must outlive a reload of the first scene.
   engine::GameObject* statics = scene.CreateGameObject("StaticObjects");
@@ -66,6 +79,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   empty->emptyObject = group;
   empty->emptyTransform = group->transform();
   events->m_SceneRootObj = sceneRoot;
+  DeveloperTools::BuildCheatGroup(scene, sceneRoot->transform());
 
   BattleScene::Build(scene, content, sceneRoot->transform(), root->transform());
   BattleTracking::Install(services, services);
@@ -74,6 +88,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   sniper->textTapHoldToAim = screen->textTapHoldToAim->gameObject();
   sniper->textUntapToFire = screen->textUntapToFire->gameObject();
   sniper->powerBar = screen->powerBar;
+  DeveloperTools::BuildInspector(scene, *screen);
 }
 
 void ResetGameRegistries() {
@@ -84,6 +99,9 @@ void ResetGameRegistries() {
   Tarsk::MainThreadDispatcher::Reset();
   Tarsk::TrackingEvent::TrackingEventSources::Clear();
   Tarsk::BaseController::m_DesignConfig = nullptr;
+  TarskModules::ModuleController::ResetStatics();
+  // A console left open by the last game must not keep the next one's screen deaf.
+  engine::EventSystem::SetInputEnabled(true);
 }
 
 void RegisterScenes(engine::Scene& scene, GameContent content) {

@@ -1,5 +1,6 @@
 #include "platform/render/window_renderer.hpp"
 
+#include "platform/core/debug_gui.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 
@@ -34,6 +35,8 @@ void WindowRenderer::Render(Scene& scene) {
   m_Ui.DrawTree(scene);
   if (m_Ads) m_Ads->Draw(m_Ui.overlay(), m_Ui.font(), m_Ui.pointsPerPixel());
   if (m_Overlay) m_Overlay(m_Ui);
+  // The developer tools last, over everything the game draws.
+  DebugGui::Draw();
   m_Ui.EndFrame();
   ++m_Frames;
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devtools/cheat_code_param.hpp"
+#include "framework/base_controller.hpp"
+#include "framework/event_receivers.hpp"
+#include "platform/core/ref.hpp"
+
+namespace TarskModules {
+class CheatCode;
+class RuntimeHierarchy;
+class RuntimeInspector;
+}  // namespace TarskModules
+
+namespace Tarsk {
+
+// The game's own console commands: the save reset, levels, gold, side cannons, the game's
+// switches, the presentation speeds, the scene inspector. It also puts up the commands of
+// the controllers that sit above the console's layer and cannot reach it themselves: the
+// current A/B test's variant dropdown and the design-data button.
+//
+// The console outlives a reload of the first scene; the controller does not. A reloaded
+// scene's controller therefore first takes away every command its predecessor put up (under
+// whatever label they had), so the list never holds a command whose owner is gone.
+class CheatCodeController : public BaseController,
+                            public IController,
+                            public IEventListener,
+                            public IEventAwake,
+                            public IEventStart {
+  ENGINE_COMPONENT(CheatCodeController)
+
+ public:
+  // Echo of every raised event on the bus (kept by the event controller, which reads it).
+  static bool debugShowEventRaise();
+
+  void LocateController() override { Controllers::Add<CheatCodeController>(this); }
+  bool IsActive() override { return BaseController::IsActive(); }
+  void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
+  void BehaviourAwake() override {}
+  void BehaviourStart() override;
+
+  // The hierarchy view and the object inspector under the screen, found once.
+  TarskModules::RuntimeHierarchy* hierarchy();
+  TarskModules::RuntimeInspector* inspector();
+
+ private:
+  void Register(TarskModules::CheatCode& console);
+  void RegisterOtherControllersCommands(TarskModules::CheatCode& console);
+  void OnCheatCodeOpen();
+  // Remembers a command this controller put up.
+  void Own(TarskModules::CheatCodeParam& param);
+
+  engine::Ref<TarskModules::RuntimeHierarchy> m_Hierarchy;
+  engine::Ref<TarskModules::RuntimeInspector> m_Inspector;
+  bool m_SearchedInspector = false;
+};
+
+}  // namespace Tarsk
