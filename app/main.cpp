@@ -10,17 +10,16 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "data/config/config_loader.hpp"
 #include "data/security_preferences.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
-#include "framework/utils/random_utils.hpp"
 #include "platform/app/app_setup.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/settings.hpp"
@@ -29,8 +28,6 @@
 #include "platform/backend/headless_backend.hpp"
 #include "platform/backend/pointer_script.hpp"
 #include "platform/backend/sdl_backend.hpp"
-#include "platform/anim/physics_world.hpp"
-#include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/log/log.hpp"
@@ -48,6 +45,8 @@
 #include "data/game.hpp"
 #include "framework/base_controller.hpp"
 #include "sim/sim_runner.hpp"
+#include "data/run_state_switches.hpp"
+#include "scene/game_start.hpp"
 
 namespace {
 
@@ -63,8 +62,13 @@ struct CommonOptions {
   engine::AppSetup::Options setup;
   std::string dataDir, assetsDir, settingsFile;
   bool quiet = false;
+  std::vector<std::string> sets;
+  std::string setFile;
 
   void AddTo(CLI::App& command) {
+    command.add_option("--set", sets, "Set a field of the run state, NAME=VALUE (repeatable; see --list-switches)")
+        ->allow_extra_args(false);
+    command.add_option("--set-file", setFile, "Set run-state fields from FILE, one NAME=VALUE a line");
     command.add_option("--env", setup.environment, "Environment: device or development")
         ->check(CLI::IsMember({"device", "development"}));
     command.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/skarrow)");
@@ -108,25 +112,40 @@ void InstallStore() {
   engine::PreferenceStore::SetCurrent(opened.store);
 }
 
-// Folders, settings, key material, every configuration asset; the store of the data folder.
+// The run-state switches of the command line: the file's first, then each --set, so the
+// command line has the last word.
+std::optional<std::string> ReadSwitches(const CommonOptions& common, Tarsk::RunStateSwitches& switches) {
+  if (!common.setFile.empty())
+    if (auto error = switches.AddFile(common.setFile)) return error;
+  for (const std::string& s : common.sets)
+    if (auto error = switches.Add(s)) return error;
+  return std::nullopt;
+}
+
+// Folders, settings, key material, every configuration asset, the run-state switches; the
+// store of the data folder.
 std::optional<int> StartUp(CommonOptions& common, std::optional<skarrow::scene::GameContent>& content) {
   if (!common.dataDir.empty()) common.setup.dataDir = common.dataDir;
   if (!common.assetsDir.empty()) common.setup.assetsDir = common.assetsDir;
   if (!common.settingsFile.empty()) common.setup.settingsFile = common.settingsFile;
+  auto switches = std::make_shared<Tarsk::RunStateSwitches>();
+  if (auto error = ReadSwitches(common, *switches)) return Fail(*error);
   if (auto error = engine::AppSetup::Configure(common.setup)) return Fail(*error);
   if (auto error = Tarsk::SecurityPreferences::InitialiseFromSettings(engine::Settings::Current())) return Fail(*error);
-  auto config = Tarsk::ConfigLoader::LoadAll(engine::Application::assetsFolder() / "config");
-  if (!config.ok()) return Fail(config.error().Text());
-  content = skarrow::scene::GameContent{config.value().gameConfig, config.value().servicesConfig, config.value().audioConfig};
+  auto loaded = skarrow::scene::LoadGameContent(engine::Application::assetsFolder() / "config");
+  if (!loaded.ok()) return Fail(loaded.error());
+  content = std::move(loaded).value();
+  content->runStateSwitches = std::move(switches);
   InstallStore();
   return std::nullopt;
 }
 
-int RunHeadless(const skarrow::scene::GameContent& content, int frames, bool quiet) {
+int RunHeadless(const skarrow::scene::GameContent& content, int frames, std::optional<std::uint32_t> seed, bool quiet) {
   engine::HeadlessBackend backend;
-  engine::PhysicsWorld::Install(backend.engine());
-  skarrow::scene::RegisterScenes(backend.scene(), content);
-  backend.scene().LoadSceneNow(skarrow::scene::kGameSceneIndex);
+  skarrow::scene::GameStartOptions start;
+  start.seed = seed;
+  start.waitForSdks = true;  // a virtual clock: the same seed runs the same frames
+  skarrow::scene::StartGame(backend, content, std::move(start));
   backend.StepFrames(frames);
   backend.engine().Quit();
 
@@ -166,39 +185,8 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   if (auto error = mixer->Open()) engine::Log::Warning("audio: " + *error + "; the game plays silent");
   else engine::Audio::SetOutput(mixer);
 
-  engine::PhysicsWorld::Install(backend.engine());
-  if (play.seed) {
-    engine::Random::InitState(*play.seed);
-    Tarsk::RandomUtils::rng.seed(*play.seed);
-  }
   engine::Scene& scene = backend.scene();
-  if (play.demoAds) {
-    renderer.ShowAdsOf(engine::DemoScene::BuildWithAds(scene));
-  } else if (play.demoScene) {
-    engine::DemoScene::Build(scene);
-  } else {
-    skarrow::scene::RegisterScenes(scene, content);
-    scene.LoadSceneNow(skarrow::scene::kGameSceneIndex);
-    // The house ads of the ad SDK the services run over go on this screen.
-    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
-      if (!services->adMediationSdk) services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>();
-      renderer.ShowAdsOf(services->adMediationSdk);
-    }
-  }
-  if (play.autoplay)
-    if (Tarsk::Game* game = Tarsk::BaseController::Game()) game->isAutoPlay = true;
-  if (script || engine::Application::isDevelopment()) {
-    engine::GameObject* trace = scene.CreateGameObject("PointerTrace");
-    trace->AddComponent<skarrow::PointerTrace>();
-    scene.DontDestroyOnLoad(trace);
-  }
-
-  // With a fixed step the run repeats exactly: the SDKs' answers from their threads are in
-  // before each frame, whatever the machine's load.
-  engine::Ref<Tarsk::ServicesController> services(scene.FindObjectOfType<Tarsk::ServicesController>(true));
-  const bool waitForSdks = play.fixedStep;
-  backend.SetBeforeTick([&backend, &script, services, waitForSdks] {
-    if (waitForSdks && services) services->WaitForSdks();
+  std::function<void()> beforeFrame = [&backend, &script] {
     if (!script) return;
     script->Advance(engine::Time::time(), [&backend](const engine::PointerScript::Action& a) {
       switch (a.kind) {
@@ -208,7 +196,31 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
         case engine::PointerScript::Kind::Quit: backend.engine().RequestQuit(); break;
       }
     });
-  });
+  };
+  if (play.demoAds) {
+    renderer.ShowAdsOf(engine::DemoScene::BuildWithAds(scene));
+    backend.SetBeforeTick(beforeFrame);
+  } else if (play.demoScene) {
+    engine::DemoScene::Build(scene);
+    backend.SetBeforeTick(beforeFrame);
+  } else {
+    skarrow::scene::GameStartOptions start;
+    start.seed = play.seed;
+    // With a fixed step the run repeats exactly: the SDKs' answers from their threads are in
+    // before each frame, whatever the machine's load.
+    start.waitForSdks = play.fixedStep;
+    start.autoPlay = play.autoplay;
+    start.beforeFrame = beforeFrame;
+    skarrow::scene::StartGame(backend, content, std::move(start));
+    // The house ads of the ad SDK the services run over go on this screen.
+    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) renderer.ShowAdsOf(services->adMediationSdk);
+  }
+  if (script || engine::Application::isDevelopment()) {
+    engine::GameObject* trace = scene.CreateGameObject("PointerTrace");
+    trace->AddComponent<skarrow::PointerTrace>();
+    scene.DontDestroyOnLoad(trace);
+  }
+
   int status = 0;
   bool shotTaken = false;
   if (!play.screenshot.empty()) {
@@ -254,6 +266,7 @@ struct SimOptions {
   bool fresh = false;
   bool json = false;
   bool verbose = false;
+  std::string perLevel;  // a row per play: .csv or .jsonl
 };
 
 std::atomic<bool> g_StopSim{false};
@@ -269,8 +282,14 @@ int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bo
   if (!sim.verbose) engine::Log::SetConsoleEcho(false);
   const bool showProgress = !quiet && isatty(STDERR_FILENO);
   auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  std::unique_ptr<skarrow::sim::PlayLog> rows;
+  if (!sim.perLevel.empty()) {
+    rows = std::make_unique<skarrow::sim::PlayLog>(sim.perLevel);
+    if (!rows->ok()) return Fail("--per-level " + sim.perLevel + ": cannot be written");
+  }
   skarrow::sim::SimRunner::Options options;
   options.levels = sim.levels;
+  if (rows) options.onPlay = [&rows](const skarrow::sim::PlayRecord& row) { rows->Write(row); };
   options.seed = sim.seed;
   options.stop = &g_StopSim;
   options.onLevel = [&](const skarrow::sim::SimSummary& s) {
@@ -309,6 +328,8 @@ bool ParseSize(PlayOptions& play) {
 int main(int argc, char** argv) {
   CLI::App app{"Skarrow: turn-based naval combat"};
   app.require_subcommand(0, 1);
+  bool listSwitches = false;
+  app.add_flag("--list-switches", listSwitches, "List the run state's switches (for --set) with their types and defaults");
 
   CommonOptions playCommon, headlessCommon;
   PlayOptions play;
@@ -344,6 +365,8 @@ int main(int argc, char** argv) {
   headlessCommon.AddTo(*headlessCmd);
   headlessCmd->add_option("--frames", frames, "Frames to run on the virtual clock (60 per second)")
       ->check(CLI::Range(0, 10'000'000));
+  std::optional<std::uint32_t> headlessSeed;
+  headlessCmd->add_option("--seed", headlessSeed, "Seed the game's random numbers (default: from the clock)");
 
   CommonOptions simCommon;
   SimOptions sim;
@@ -354,11 +377,13 @@ int main(int argc, char** argv) {
   simCmd->add_flag("--fresh", sim.fresh, "Start from a new player (the save in the data folder is wiped)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
   simCmd->add_flag("--verbose", sim.verbose, "Show the game's log while it plays");
+  simCmd->add_option("--per-level", sim.perLevel, "Write a row per play to FILE (.csv or .jsonl)");
 
   // No command, or options straight away: play.
   std::vector<char*> args(argv, argv + argc);
   static char playWord[] = "play";
-  if (argc == 1 || (argv[1][0] == '-' && std::string(argv[1]) != "-h" && std::string(argv[1]) != "--help"))
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (argc == 1 || (first[0] == '-' && first != "-h" && first != "--help" && first != "--list-switches"))
     args.insert(args.begin() + 1, playWord);
   try {
     app.parse(static_cast<int>(args.size()), args.data());
@@ -368,15 +393,22 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : kUsageError;
   }
 
+  if (listSwitches) {
+    std::printf("%s", Tarsk::RunStateSwitches::Describe().c_str());
+    return 0;
+  }
+
   std::optional<skarrow::scene::GameContent> content;
   if (headlessCmd->parsed()) {
     if (auto status = StartUp(headlessCommon, content)) return *status;
-    const int status = RunHeadless(*content, frames, headlessCommon.quiet);
+    const int status = RunHeadless(*content, frames, headlessSeed, headlessCommon.quiet);
     engine::PreferenceStore::Current().Save();
     return status;
   }
 
   if (simCmd->parsed()) {
+    if (!sim.perLevel.empty())
+      if (auto error = skarrow::sim::PlayLog::CheckName(sim.perLevel)) return Fail(*error);
     if (auto status = StartUp(simCommon, content)) return *status;
     const int status = RunSim(*content, sim, simCommon.quiet);
     engine::PreferenceStore::Current().Save();

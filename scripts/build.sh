@@ -14,8 +14,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DSKARROW_SANITIZE=ON -DSKARROW_BENCH=OFF)
 fi
 
+# Every core the machine has, up to 16 (a C++ compile takes up to 1 GB).
 jobs="$(nproc 2>/dev/null || echo 2)"
-[ "$jobs" -gt 2 ] && jobs=2
+[ "$jobs" -gt 16 ] && jobs=16
 
 cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" "$@"

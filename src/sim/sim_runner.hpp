@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "scene/game_content.hpp"
+#include "sim/play_record.hpp"
 #include "sim/sim_summary.hpp"
 
 namespace skarrow::sim {
@@ -23,6 +24,8 @@ class SimRunner {
     const std::atomic<bool>* stop = nullptr;
     // After every level that ended.
     std::function<void(const SimSummary&)> onLevel;
+    // Every play's row, as it closes (before onLevel).
+    std::function<void(const PlayRecord&)> onPlay;
   };
 
   SimRunner(scene::GameContent content, Options options);

@@ -189,6 +189,19 @@ TEST(LevelFlowTest, ThreeEnemiesAreFacedInTurnPayTheirSharesAndFireAFifthOfASeco
   EXPECT_EQ(h.game().goldCollect, reward) << "the win pays the whole level";
 }
 
+// The shipped A/B results put a boss on level 5; a run-state switch takes it away again.
+TEST(LevelFlowTest, ASwitchFromTheCommandLineWinsOverTheConcludedResults) {
+  for (const bool boss : {true, false}) {
+    GameHarness::Options o = Level(5);
+    if (!boss) o.set = {"isHaveBoss=false"};
+    GameHarness h(o);
+    ASSERT_TRUE(h.StepUntilEvent(GP::CAMERA_NEW_GAME, 10.0f));
+    EXPECT_EQ(h.game().isHaveBoss, boss);
+    ASSERT_FALSE(h.enemies().empty());
+    EXPECT_EQ(h.enemies().front()->isBoss, boss) << (boss ? "as shipped" : "with isHaveBoss=false");
+  }
+}
+
 TEST(LevelFlowTest, TheBossComesBackOnceWithHalfItsHitPointsAndFiresAgain) {
   GameHarness::Options o = Level(5, [](Tarsk::Game& g) {
     g.isHaveBoss = true;
