@@ -60,7 +60,7 @@ struct Sizes {
 Sizes& FixedSizes() {
   static Sizes sizes;
   if (!sizes.fixed) {
-    sizes.fontSize = engine::Screen::width() / 27;
+    sizes.fontSize = CheatCode::FontSizeFor(engine::Screen::width());
     sizes.fixed = true;
   }
   return sizes;
@@ -122,6 +122,35 @@ CheatCodeParam& CheatCode::AddCheatCodeButtonWithDropdown(const std::string& but
   p.dropdownParam.options = std::move(options);
   p.dropdownParam.value = defaultIndex;
   return Append(std::move(p));
+}
+
+void CheatCode::AddCheatCodeFromFields(const std::string& className, std::vector<Tarsk::RecordField> fields) {
+  const std::string toggle = "Toggle " + className + " Params";
+  RemoveStaleFieldCommands(className, toggle + ": ");
+  AddCheatCodeButton(toggle, [this, className](CheatCodeParam& p) {
+    const bool shown = ToggleClassParam(className);
+    p.buttonText = fmt::format("Toggle {0} Params: {1}", className, shown ? "True" : "False");
+  });
+  for (Tarsk::RecordField& f : fields) {
+    if (f.type == Tarsk::FieldType::Bool) {
+      const std::string prefix = className + "/" + f.name + ": ";
+      // The label of an earlier open may show an older value; it goes, or it would stay twice.
+      RemoveStaleFieldCommands(className, prefix);
+      auto label = [prefix, get = f.get] { return prefix + (get() == "true" ? "True" : "False"); };
+      AddCheatCodeButton(label(), [label, toggle = f.toggle](CheatCodeParam& p) {
+        toggle();
+        p.buttonText = label();
+      });
+    } else {
+      AddCheatCodeButtonWithInput(
+          className + "/" + f.name,
+          [set = f.set](CheatCodeParam& p) {
+            if (!p.inputParams.empty()) set(p.inputParams[0].value);  // a bad number changes nothing
+          },
+          {InputParam{"", f.get()}});
+    }
+  }
+  KeepHiddenIfHidden(className);
 }
 
 bool CheatCode::ToggleClassParam(const std::string& className) {
@@ -332,7 +361,7 @@ void CheatCode::AddBuiltInCommands() {
   AddCheatCodeButtonWithInput("Time Scale",
                               [](CheatCodeParam& p) {
                                 if (p.inputParams.empty()) return;
-                                if (auto scale = ParseFieldText<float>(p.inputParams[0].value))
+                                if (auto scale = Tarsk::field_text::Parse<float>(p.inputParams[0].value))
                                   engine::Time::set_timeScale(*scale);
                               },
                               {InputParam{"", "2"}});

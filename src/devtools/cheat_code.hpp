@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "devtools/cheat_code_param.hpp"
-#include "devtools/field_text.hpp"
+#include "data/record_fields.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/debug_gui.hpp"
 
@@ -55,6 +55,7 @@ class CheatCode : public engine::Behaviour, public engine::IDebugGui {
 
   // Sizes fixed the first time they are asked for: the font is a 27th of the screen width.
   static int FontSize();
+  static int FontSizeFor(int screenWidth) { return screenWidth / 27; }
   static engine::Vector2 ButtonSize();
 
   // Every add first removes all commands with the same text, then appends at the end.
@@ -68,6 +69,9 @@ class CheatCode : public engine::Behaviour, public engine::IDebugGui {
   // describes, in that order, under "className/field", plus a button that hides and shows them.
   template <class T>
   void AddCheatCodeFromObject(const std::string& className, T& object);
+
+  // The same from the fields in hand (they point into the live object).
+  void AddCheatCodeFromFields(const std::string& className, std::vector<Tarsk::RecordField> fields);
 
   // Hides a class's field commands, or puts them back at the end; true when now shown.
   bool ToggleClassParam(const std::string& className);
@@ -126,9 +130,6 @@ class CheatCode : public engine::Behaviour, public engine::IDebugGui {
   void OnGUI() override;
 
  private:
-  template <class T>
-  class FieldCommands;
-
   CheatCodeParam& Append(CheatCodeParam param);
   void AddBuiltInCommands();
   // A class's field commands that an earlier open left behind under another label (a bool
@@ -160,59 +161,9 @@ class CheatCode : public engine::Behaviour, public engine::IDebugGui {
   bool m_FocusPassword = false;
 };
 
-// Collects the field commands while the object's Visit walks its fields.
-template <class T>
-class CheatCode::FieldCommands {
- public:
-  FieldCommands(CheatCode& console, const std::string& className) : m_Console(console), m_Class(className) {}
-
-  template <class F>
-  void Field(std::string_view name, F& field) {
-    using V = std::remove_cv_t<F>;
-    if constexpr (std::is_const_v<F>) {
-      return;
-    } else if constexpr (std::is_same_v<V, bool>) {
-      const std::string field_name(name);
-      const std::string prefix = m_Class + "/" + field_name + ": ";
-      m_Console.RemoveStaleFieldCommands(m_Class, prefix);
-      bool* target = &field;
-      auto label = [prefix](bool value) { return prefix + (value ? "True" : "False"); };
-      m_Console.AddCheatCodeButton(label(field), [target, label](CheatCodeParam& p) {
-        *target = !*target;
-        p.buttonText = label(*target);
-      });
-    } else if constexpr (std::is_same_v<V, int> || std::is_same_v<V, long> || std::is_same_v<V, long long> ||
-                         std::is_same_v<V, float> || std::is_same_v<V, double>) {
-      V* target = &field;
-      m_Console.AddCheatCodeButtonWithInput(m_Class + "/" + std::string(name),
-                                            [target](CheatCodeParam& p) {
-                                              if (p.inputParams.empty()) return;
-                                              if (auto v = ParseFieldText<V>(p.inputParams[0].value))
-                                                *target = *v;
-                                            },
-                                            {InputParam{"", FieldText(field)}});
-    }
-  }
-  // Read-only properties have nothing to set.
-  template <class G>
-  void Property(std::string_view, G&&) {}
-
- private:
-  CheatCode& m_Console;
-  const std::string& m_Class;
-};
-
 template <class T>
 void CheatCode::AddCheatCodeFromObject(const std::string& className, T& object) {
-  const std::string toggle = "Toggle " + className + " Params";
-  RemoveStaleFieldCommands(className, toggle + ": ");
-  AddCheatCodeButton(toggle, [this, className](CheatCodeParam& p) {
-    const bool shown = ToggleClassParam(className);
-    p.buttonText = fmt::format("Toggle {0} Params: {1}", className, shown ? "True" : "False");
-  });
-  FieldCommands<T> visitor(*this, className);
-  object.Visit(visitor);
-  KeepHiddenIfHidden(className);
+  AddCheatCodeFromFields(className, Tarsk::PlainFields(object));
 }
 
 }  // namespace TarskModules

@@ -11,7 +11,6 @@
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "devtools/cheat_code.hpp"
-#include "devtools/field_text.hpp"
 #include "devtools/runtime_hierarchy.hpp"
 #include "devtools/runtime_inspector.hpp"
 #include "framework/event_controller.hpp"
@@ -35,7 +34,6 @@ namespace {
 using TarskModules::CheatCode;
 using TarskModules::CheatCodeParam;
 using TarskModules::InputParam;
-using TarskModules::ParseFieldText;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
@@ -49,7 +47,7 @@ std::vector<std::weak_ptr<CheatCodeParam>>& Owned() {
 template <class T>
 std::optional<T> Input(const CheatCodeParam& p) {
   if (p.inputParams.empty()) return std::nullopt;
-  return ParseFieldText<T>(p.inputParams[0].value);
+  return field_text::Parse<T>(p.inputParams[0].value);
 }
 
 void ResetLevel() {
@@ -247,7 +245,7 @@ void CheatCodeController::Register(CheatCode& console) {
                                               if (GameConfig* c = Config(); value && c)
                                                 c->designTweenScale.*field = *value;
                                             },
-                                            {InputParam{"", TarskModules::FieldText(now)}}));
+                                            {InputParam{"", field_text::Format(now)}}));
   }
   const DesignConfig* design = Design();
   Own(console.AddCheatCodeButtonWithInput(
@@ -256,7 +254,7 @@ void CheatCodeController::Register(CheatCode& console) {
         const auto value = Input<float>(p);
         if (DesignConfig* d = Design(); value && d) d->powerBarSpeed = *value;
       },
-      {InputParam{"", TarskModules::FieldText(design ? design->powerBarSpeed : 0.0f)}}));
+      {InputParam{"", field_text::Format(design ? design->powerBarSpeed : 0.0f)}}));
 
   const Tarsk::Game* game = Game();
   Own(console.AddCheatCodeButton(
@@ -283,7 +281,7 @@ void CheatCodeController::OnCheatCodeOpen() {
   if (Tarsk::Game* game = Game()) console->AddCheatCodeFromObject("Game", *game);
   if (PlayerSecret* player = PlayerData()) {
     console->AddCheatCodeFromObject("PlayerSecret", *player);
-    console->EditInput("Set Level Offset", 0, TarskModules::FieldText(player->levelOffset));
+    console->EditInput("Set Level Offset", 0, field_text::Format(player->levelOffset));
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "devtools/cheat_code.hpp"
 #include "devtools/console_style.hpp"
-#include "devtools/field_text.hpp"
+#include "data/record_fields.hpp"
 #include "devtools/imgui_text.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/transform.hpp"
@@ -79,21 +79,21 @@ void RuntimeInspector::FieldVisitor::Number(std::string_view name, T& v) {
   const std::string full = m_Prefix + std::string(name);
   switch (mode) {
     case Mode::List:
-      out->push_back({full, FieldText(v)});
+      out->push_back({full, Tarsk::field_text::Format(v)});
       break;
     case Mode::Set:
       if (full != setName) return;
-      if (auto parsed = ParseFieldText<T>(setText)) {
+      if (auto parsed = Tarsk::field_text::Parse<T>(setText)) {
         v = *parsed;
         setDone = true;
       }
       break;
     case Mode::Draw: {
       // Edited as text, so every type reads back through the same parse as the console's inputs.
-      std::string text = FieldText(v);
+      std::string text = Tarsk::field_text::Format(v);
       ImGui::PushID(full.c_str());
       if (gui::InputText("##value", text, ImGui::GetContentRegionAvail().x * 0.45f))
-        if (auto parsed = ParseFieldText<T>(text)) v = *parsed;
+        if (auto parsed = Tarsk::field_text::Parse<T>(text)) v = *parsed;
       ImGui::SameLine();
       ImGui::TextUnformatted(full.c_str());
       ImGui::PopID();

@@ -32,12 +32,16 @@ T* AddInactiveChild(engine::Scene& scene, const char* name, engine::Transform* p
 void DeveloperTools::BuildModules(engine::Scene& scene) {
   TarskModules::ModuleController::SetFinders(&FindConsole, nullptr);
   engine::GameObject* modules = scene.CreateGameObject("ModuleController");
+  // Woken once the whole tree is there, whether or not a scene builder holds the wake-ups
+  // back: the controller looks its console up when it wakes.
+  modules->SetActive(false);
   modules->AddComponent<TarskModules::ModuleController>();
   engine::GameObject* console = scene.CreateGameObject("CheatCode", modules->transform());
   console->AddComponent<TarskModules::CheatCode>();
   AddInactiveChild<TarskModules::LogViewer>(scene, "Reporter", console->transform());
   AddInactiveChild<TarskModules::FPSDisplay>(scene, "FPS", console->transform());
   AddInactiveChild<TarskModules::MediationDebuggerView>(scene, "MediationDebugger", console->transform());
+  modules->SetActive(true);
 }
 
 void DeveloperTools::BuildCheatGroup(engine::Scene& scene, engine::Transform* sceneRoot) {
