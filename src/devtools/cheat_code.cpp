@@ -142,12 +142,12 @@ void CheatCode::AddCheatCodeFromFields(const std::string& className, std::vector
         p.buttonText = label();
       });
     } else {
-      AddCheatCodeButtonWithInput(
-          className + "/" + f.name,
-          [set = f.set](CheatCodeParam& p) {
-            if (!p.inputParams.empty()) set(p.inputParams[0].value);  // a bad number changes nothing
-          },
-          {InputParam{"", f.get()}});
+      AddCheatCodeButtonWithInput(className + "/" + f.name,
+                                  [set = f.set](CheatCodeParam& p) {
+                                    if (!p.inputParams.empty())
+                                      set(p.inputParams[0].value);  // a bad number changes nothing
+                                  },
+                                  {InputParam{"", f.get()}});
     }
   }
   KeepHiddenIfHidden(className);

@@ -32,8 +32,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "devtools/cheat_code_param.hpp"
 #include "data/record_fields.hpp"
+#include "devtools/cheat_code_param.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/debug_gui.hpp"
 

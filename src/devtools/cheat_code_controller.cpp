@@ -44,6 +44,12 @@ std::vector<std::weak_ptr<CheatCodeParam>>& Owned() {
   return owned;
 }
 
+// The random-map switch as "Toggle Random map" left it, for the scene it reloads.
+std::optional<bool>& KeptRandomMap() {
+  static std::optional<bool> kept;
+  return kept;
+}
+
 template <class T>
 std::optional<T> Input(const CheatCodeParam& p) {
   if (p.inputParams.empty()) return std::nullopt;
@@ -61,6 +67,15 @@ bool CheatCodeController::debugShowEventRaise() { return EventController::DebugS
 
 void CheatCodeController::OnEventRaise(std::string_view gameEvent, const EventParam&) {
   if (gameEvent == EventList::NONE) engine::Log::Info("event none");
+}
+
+void CheatCodeController::ResetStatics() {
+  KeptRandomMap().reset();
+  Owned().clear();
+}
+
+void CheatCodeController::BehaviourAwake() {
+  if (Tarsk::Game* game = Game(); game && KeptRandomMap()) game->isRandomMap = *KeptRandomMap();
 }
 
 void CheatCodeController::BehaviourStart() {
@@ -262,6 +277,7 @@ void CheatCodeController::Register(CheatCode& console) {
         Tarsk::Game* g = Game();
         if (!g) return;
         g->isRandomMap = !g->isRandomMap;
+        KeptRandomMap() = g->isRandomMap;
         p.buttonText = fmt::format("Toggle Random map: {0}", TrueFalse(g->isRandomMap));
         if (engine::Engine::HasCurrent()) engine::Engine::Current().scene().LoadScene(0);
       }));

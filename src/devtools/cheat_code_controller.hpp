@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,9 @@ namespace Tarsk {
 //
 // The console outlives a reload of the first scene; the controller does not. A reloaded
 // scene's controller therefore first takes away every command its predecessor put up (under
-// whatever label they had), so the list never holds a command whose owner is gone.
+// whatever label they had), so the list never holds a command whose owner is gone. The random
+// map switch that "Toggle Random map" sets before it reloads is kept here and set again after
+// the new scene's concluded A/B results, which would otherwise turn it straight back off.
 class CheatCodeController : public BaseController,
                             public IController,
                             public IEventListener,
@@ -40,7 +43,11 @@ class CheatCodeController : public BaseController,
   void LocateController() override { Controllers::Add<CheatCodeController>(this); }
   bool IsActive() override { return BaseController::IsActive(); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
-  void BehaviourAwake() override {}
+  // Puts back the switches a command changed before it reloaded the scene: the reloaded
+  // scene's A/B set-up has just written its concluded results over them.
+  void BehaviourAwake() override;
+  // Forgets those switches (a new game in the same process).
+  static void ResetStatics();
   void BehaviourStart() override;
 
   // The hierarchy view and the object inspector under the screen, found once.

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "data/record_fields.hpp"
 #include "devtools/cheat_code.hpp"
 #include "devtools/console_style.hpp"
-#include "data/record_fields.hpp"
 #include "devtools/imgui_text.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/transform.hpp"

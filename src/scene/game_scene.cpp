@@ -48,7 +48,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
-  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>()
+  scene.CreateGameObject("ABTestController", root->transform())
+      ->AddComponent<Tarsk::ABTestController>()
       ->runStateSwitches = content.runStateSwitches;
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
@@ -101,6 +102,7 @@ void ResetGameRegistries() {
   Tarsk::TrackingEvent::TrackingEventSources::Clear();
   Tarsk::BaseController::m_DesignConfig = nullptr;
   TarskModules::ModuleController::ResetStatics();
+  Tarsk::CheatCodeController::ResetStatics();
   // A console left open by the last game must not keep the next one's screen deaf.
   engine::EventSystem::SetInputEnabled(true);
 }

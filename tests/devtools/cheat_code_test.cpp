@@ -1,6 +1,8 @@
 // The console on its own: its command list, the opening gesture, the access code, the state
 // switch, the search, the field commands and the built-in tools. The module tree is the
 // scene's own (ModuleController, console, tools), on a headless engine of 1080x1920.
+#include "devtools/cheat_code.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "data/cheat.hpp"
-#include "devtools/cheat_code.hpp"
 #include "devtools/fps_display.hpp"
 #include "devtools/log_viewer.hpp"
 #include "devtools/runtime_hierarchy.hpp"
@@ -61,7 +62,8 @@ class CheatCodeTest : public ::testing::Test {
     skarrow::scene::ResetGameRegistries();
     engine::Application::set_environment(engine::Environment::Device);
     engine::PreferenceStore::SetCurrent(store);
-    auto settings = engine::Settings::Parse(std::string("{\"console_access_code\": \"") + kCode + "\"}", "test");
+    auto settings =
+        engine::Settings::Parse(std::string("{\"console_access_code\": \"") + kCode + "\"}", "test");
     ASSERT_TRUE(settings.ok());
     engine::Settings::SetCurrent(settings.value());
     skarrow::scene::DeveloperTools::BuildModules(backend.scene());
@@ -84,7 +86,8 @@ class CheatCodeTest : public ::testing::Test {
   }
   int CountStartingWith(const std::string& prefix) const {
     const auto texts = console->ButtonTexts();
-    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                          [&](const std::string& t) { return t.rfind(prefix, 0) == 0; }));
   }
 
   std::shared_ptr<engine::MemoryPreferenceStore> store = std::make_shared<engine::MemoryPreferenceStore>();
@@ -105,7 +108,8 @@ TEST_F(CheatCodeTest, AddingATextAgainKeepsOnlyTheLaterCommandAtTheEnd) {
   int pressed = 0;
   console->AddCheatCodeButton("A", [&](CheatCodeParam&) { pressed = 1; });
   console->AddCheatCodeButtonWithInput("B", nullptr, {InputParam{"n", "1"}});
-  console->AddCheatCodeButtonWithDropdown("A", [&](CheatCodeParam&) { pressed = 2; }, {"x", "y"}, 1);
+  console->AddCheatCodeButtonWithDropdown(
+      "A", [&](CheatCodeParam&) { pressed = 2; }, {"x", "y"}, 1);
   const auto texts = console->ButtonTexts();
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts[texts.size() - 2], "B");
@@ -138,18 +142,40 @@ TEST_F(CheatCodeTest, TheCornerGestureCountsOnlyUnbrokenRunsOfCornerReleases) {
   const std::pair<float, float> bl{0.05f, 0.05f}, tl{0.05f, 0.95f}, tr{0.95f, 0.95f}, mid{0.5f, 0.5f},
       br{0.95f, 0.05f}, edge{0.2f, 0.05f};
   const std::vector<Case> cases = {
-      {"three corners open it in development", engine::Environment::Development, false, {bl, tl, tr},
+      {"three corners open it in development",
+       engine::Environment::Development,
+       false,
+       {bl, tl, tr},
        ShowCheatCodeState::ShowCheatCode},
-      {"three corners do nothing on a device", engine::Environment::Device, false, {bl, tl, tr}, ShowCheatCodeState::Hide},
-      {"eight corners on a device ask for the code", engine::Environment::Device, false,
-       {bl, tl, tr, bl, tl, tr, bl, tl}, ShowCheatCodeState::ShowPasswordInput},
-      {"a middle tap among eight starts the count again", engine::Environment::Device, false,
-       {bl, tl, tr, bl, mid, tl, tr, bl, tl}, ShowCheatCodeState::Hide},
-      {"the bottom-right corner does not count", engine::Environment::Device, false,
-       {bl, tl, tr, bl, br, tl, tr, bl, tl}, ShowCheatCodeState::Hide},
-      {"a fifth of the width is not yet a corner", engine::Environment::Device, false,
-       {bl, tl, tr, bl, edge, tl, tr, bl, tl}, ShowCheatCodeState::Hide},
-      {"once the code was entered three corners open it", engine::Environment::Device, true, {tr, tr, tr},
+      {"three corners do nothing on a device",
+       engine::Environment::Device,
+       false,
+       {bl, tl, tr},
+       ShowCheatCodeState::Hide},
+      {"eight corners on a device ask for the code",
+       engine::Environment::Device,
+       false,
+       {bl, tl, tr, bl, tl, tr, bl, tl},
+       ShowCheatCodeState::ShowPasswordInput},
+      {"a middle tap among eight starts the count again",
+       engine::Environment::Device,
+       false,
+       {bl, tl, tr, bl, mid, tl, tr, bl, tl},
+       ShowCheatCodeState::Hide},
+      {"the bottom-right corner does not count",
+       engine::Environment::Device,
+       false,
+       {bl, tl, tr, bl, br, tl, tr, bl, tl},
+       ShowCheatCodeState::Hide},
+      {"a fifth of the width is not yet a corner",
+       engine::Environment::Device,
+       false,
+       {bl, tl, tr, bl, edge, tl, tr, bl, tl},
+       ShowCheatCodeState::Hide},
+      {"once the code was entered three corners open it",
+       engine::Environment::Device,
+       true,
+       {tr, tr, tr},
        ShowCheatCodeState::ShowCheatCode},
   };
   for (const Case& c : cases) {
@@ -172,7 +198,8 @@ TEST_F(CheatCodeTest, TheAccessCodeOpensTheConsoleInAnyCaseWithSpacesAndAWrongOn
   ASSERT_EQ(console->showCheatCodeState(), ShowCheatCodeState::ShowPasswordInput);
   console->EditPasswordInput("k3y9harb");
   console->EditPasswordInput("k3y9harbx");
-  EXPECT_EQ(console->showCheatCodeState(), ShowCheatCodeState::ShowPasswordInput) << "a wrong code: the prompt stays";
+  EXPECT_EQ(console->showCheatCodeState(), ShowCheatCodeState::ShowPasswordInput)
+      << "a wrong code: the prompt stays";
   EXPECT_FALSE(console->HaveInputPassword());
   console->EditPasswordInput("  K3Y9HARBR \n");
   EXPECT_EQ(console->showCheatCodeState(), ShowCheatCodeState::ShowCheatCode);
@@ -180,7 +207,8 @@ TEST_F(CheatCodeTest, TheAccessCodeOpensTheConsoleInAnyCaseWithSpacesAndAWrongOn
 
   console->PressHide();
   Corners(3);
-  EXPECT_EQ(console->showCheatCodeState(), ShowCheatCodeState::ShowCheatCode) << "for the rest of the run, three corners";
+  EXPECT_EQ(console->showCheatCodeState(), ShowCheatCodeState::ShowCheatCode)
+      << "for the rest of the run, three corners";
 }
 
 TEST_F(CheatCodeTest, TheCodeTypedOutsideThePromptOrWithoutASettingOpensNothing) {
@@ -244,8 +272,8 @@ TEST_F(CheatCodeTest, FieldCommandsSetThePlainFieldsAndABadNumberChangesNothing)
     const char* command;
     const char* text;
   };
-  for (const Edit& e : {Edit{"Sample/count", " 12 "}, Edit{"Sample/big", "-9000000000"}, Edit{"Sample/speed", "1.25"},
-                        Edit{"Sample/ratio", "0.125"}}) {
+  for (const Edit& e : {Edit{"Sample/count", " 12 "}, Edit{"Sample/big", "-9000000000"},
+                        Edit{"Sample/speed", "1.25"}, Edit{"Sample/ratio", "0.125"}}) {
     ASSERT_TRUE(console->EditInput(e.command, 0, e.text));
     ASSERT_TRUE(console->Press(e.command));
   }
@@ -254,8 +282,9 @@ TEST_F(CheatCodeTest, FieldCommandsSetThePlainFieldsAndABadNumberChangesNothing)
   EXPECT_EQ(s.speed, 1.25f);
   EXPECT_EQ(s.ratio, 0.125);
 
-  for (const Edit& e : {Edit{"Sample/count", "1.5"}, Edit{"Sample/count", "abc"}, Edit{"Sample/count", "99999999999"},
-                        Edit{"Sample/speed", "nan"}, Edit{"Sample/speed", ""}}) {
+  for (const Edit& e :
+       {Edit{"Sample/count", "1.5"}, Edit{"Sample/count", "abc"}, Edit{"Sample/count", "99999999999"},
+        Edit{"Sample/speed", "nan"}, Edit{"Sample/speed", ""}}) {
     SCOPED_TRACE(e.text);
     console->EditInput(e.command, 0, e.text);
     console->Press(e.command);
@@ -268,10 +297,10 @@ TEST_F(CheatCodeTest, FieldCommandsAddedAgainAreNeverDuplicated) {
   Sample s;
   console->AddCheatCodeFromObject("Sample", s);
   const std::size_t size = console->commands().size();
-  console->Press("Sample/flag: False");               // changed through its command
-  console->Press("Toggle Sample Params");             // hidden, relabelled
-  console->Press("Toggle Sample Params: False");      // shown again, relabelled
-  s.flag = false;                                     // and changed elsewhere
+  console->Press("Sample/flag: False");           // changed through its command
+  console->Press("Toggle Sample Params");         // hidden, relabelled
+  console->Press("Toggle Sample Params: False");  // shown again, relabelled
+  s.flag = false;                                 // and changed elsewhere
   console->AddCheatCodeFromObject("Sample", s);
   EXPECT_EQ(console->commands().size(), size);
   EXPECT_EQ(CountStartingWith("Sample/flag"), 1);
@@ -402,8 +431,9 @@ TEST_F(CheatCodeTest, TheInspectorListsTheTreeAndSetsTheFieldsAComponentDescribe
   const auto fields = TarskModules::RuntimeInspector::FieldsOf(*cheat);
   std::vector<std::string> names;
   for (const auto& f : fields) names.push_back(f.name + "=" + f.text);
-  const std::vector<std::string> expected = {"powerBarSpeed=1", "shipAlly.addDamage=0", "shipAlly.addHitPoint=0",
-                                             "shipEnemy.addDamage=0", "shipEnemy.addHitPoint=0"};
+  const std::vector<std::string> expected = {"powerBarSpeed=1", "shipAlly.addDamage=0",
+                                             "shipAlly.addHitPoint=0", "shipEnemy.addDamage=0",
+                                             "shipEnemy.addHitPoint=0"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(TarskModules::RuntimeInspector::SetField(*cheat, "shipAlly.addDamage", "7"));
   EXPECT_EQ(cheat->shipAlly.addDamage, 7);
