@@ -66,11 +66,13 @@ void CheatCode::DrawCommands(float w, float h) {
 
   bool close = false;
   const std::string closeText = "Close";
+  const float closeWidth = ConsoleStyle::TextWidthPixels(closeText) + 50.0f;
   ImGui::SetCursorPos(ImVec2(20.0f * k, 20.0f * k));
-  if (gui::Button(closeText, ImVec2((ConsoleStyle::TextWidthPixels(closeText) + 50.0f) * k, bh * k)))
-    close = true;
+  if (gui::Button(closeText, ImVec2(closeWidth * k, bh * k))) close = true;
 
-  ImGui::SetCursorPos(ImVec2((w - 470.0f) * k, 20.0f * k + ConsoleStyle::TextTopPadding(bh)));
+  // 150 left of the field; on a narrow screen that would sit on "Close", so it moves right.
+  const float searchLabelX = std::max(w - 470.0f, 20.0f + closeWidth + 10.0f);
+  ImGui::SetCursorPos(ImVec2(searchLabelX * k, 20.0f * k + ConsoleStyle::TextTopPadding(bh)));
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
   ImGui::TextUnformatted("Search");
   ImGui::PopStyleColor();

@@ -53,12 +53,24 @@ TEST(PointerScriptTest, AMistakeNamesTheFileTheLineAndWhatIsWrong) {
       {"0.5 move 1 two\n", "play.txt:1: 'move' needs two numbers"},
       {"0.5 up 1 2 3\n", "play.txt:1: unexpected '3'"},
       {"\n\n0.5 quit now\n", "play.txt:3: unexpected 'now'"},
+      {"0.5 type\n", "play.txt:1: 'type' needs the word"},
+      {"0.5 type two words\n", "play.txt:1: unexpected 'words'"},
   };
   for (const Case& c : cases) {
     auto result = Parse(c.text);
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
     EXPECT_NE(std::get<std::string>(result).find(c.says), std::string::npos) << std::get<std::string>(result);
   }
+}
+
+TEST(PointerScriptTest, ATypedWordIsOneActionWithItsText) {
+  auto result = Parse("0.5 down 1 2\n0.6 type Harbour9  # the access code\n");
+  ASSERT_TRUE(std::holds_alternative<PointerScript>(result)) << std::get<std::string>(result);
+  const auto& actions = std::get<PointerScript>(result).actions();
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[1].kind, PointerScript::Kind::Type);
+  EXPECT_EQ(actions[1].text, "Harbour9");
+  EXPECT_EQ(actions[0].text, "");
 }
 
 TEST(PointerScriptTest, AdvanceHandsOutEachDueActionOnceInOrder) {

@@ -37,6 +37,13 @@ class UiRenderer {
   std::optional<std::string> Init(SDL_Window* window, SDL_GLContext context);
   void ProcessEvent(const SDL_Event& e);
 
+  // The pointer the GUI's widgets react to this frame (window points, held or not); without
+  // one the GUI reads the system mouse.
+  void SetPointer(Vector2 windowPoint, bool down) {
+    m_Pointer = windowPoint;
+    m_PointerDown = down;
+    m_HasPointer = true;
+  }
   void BeginFrame();
   void DrawWorldTexts(const std::vector<WorldText*>& texts, const Camera* camera);
   void DrawTree(const Scene& scene);
@@ -57,9 +64,10 @@ class UiRenderer {
     Vector2 origin{0.0f};  // canvas = origin + scale * local
     Vector2 scale{1.0f};
   };
-  void DrawElement(const GameObject* go, const Vector2& parentMin, const Vector2& parentMax, const Space& parent);
-  void DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0, float y0,
-                float x1, float y1, int align, bool shadow);
+  void DrawElement(const GameObject* go, const Vector2& parentMin, const Vector2& parentMax,
+                   const Space& parent);
+  void DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0,
+                float y0, float x1, float y1, int align, bool shadow);
 
   // A UI root of the frame: on the canvas, or on a world object with its anchor's index.
   static constexpr std::size_t kOnCanvas = static_cast<std::size_t>(-1);
@@ -78,6 +86,9 @@ class UiRenderer {
   bool m_SdlReady = false;
   bool m_GlReady = false;
   bool m_InFrame = false;
+  Vector2 m_Pointer{0.0f};
+  bool m_PointerDown = false;
+  bool m_HasPointer = false;
   float m_Scale = 0.5f;
   float m_PointsPerPixel = 1.0f;
   Vector2 m_Canvas{kReferenceWidth, kReferenceHeight};

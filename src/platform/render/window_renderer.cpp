@@ -30,6 +30,10 @@ void WindowRenderer::ShowAdsOf(std::shared_ptr<sdk::AdMediationSdk> sdk) {
 void WindowRenderer::Render(Scene& scene) {
   // The sea moves on real time, so it keeps rolling while the game's clock is paused.
   m_Scene.Render(scene, Screen::width(), Screen::height(), Time::unscaledTime());
+  if (m_Backend) {
+    const SdlBackend::GuiPointer pointer = m_Backend->TakeGuiPointer();
+    if (pointer.known) m_Ui.SetPointer(pointer.windowPoint, pointer.down);
+  }
   m_Ui.BeginFrame();
   m_Ui.DrawWorldTexts(m_Scene.drawList().texts, m_Scene.camera());
   m_Ui.DrawTree(scene);
