@@ -23,11 +23,11 @@
 #include "scene/developer_tools.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
+#include "ui/popup/popup_controller.hpp"
+#include "ui/ui_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
-#include "ui/popup/popup_controller.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace skarrow::scene {
 
@@ -40,21 +40,18 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
 
-  auto* services = scene.CreateGameObject("ServicesController", root->transform())
-                       ->AddComponent<Tarsk::ServicesController>();
+  auto* services =
+      scene.CreateGameObject("ServicesController", root->transform())->AddComponent<Tarsk::ServicesController>();
   if (content.servicesConfig) services->config = *content.servicesConfig;
-  auto* data =
-      scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
+  auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
-  scene.CreateGameObject("ABTestController", root->transform())
-      ->AddComponent<Tarsk::ABTestController>()
+  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>()
       ->runStateSwitches = content.runStateSwitches;
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
-  scene.CreateGameObject("DesignDataController", root->transform())
-      ->AddComponent<Tarsk::DesignDataController>();
+  scene.CreateGameObject("DesignDataController", root->transform())->AddComponent<Tarsk::DesignDataController>();
   // The battle: after the records are loaded and the design table chosen.
   scene.CreateGameObject("GameController", root->transform())->AddComponent<Tarsk::GameController>();
   scene.CreateGameObject("CameraController", root->transform())->AddComponent<Tarsk::CameraController>();
@@ -67,8 +64,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
   // Last: its commands follow those of the controllers above, and it reads the screen's popups.
-  scene.CreateGameObject("CheatCodeController", root->transform())
-      ->AddComponent<Tarsk::CheatCodeController>();
+  scene.CreateGameObject("CheatCodeController", root->transform())->AddComponent<Tarsk::CheatCodeController>();
 
   // Controllers that must outlive a reload of the first scene.
   engine::GameObject* statics = scene.CreateGameObject("StaticObjects");

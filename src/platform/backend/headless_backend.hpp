@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <glm/vec2.hpp>
+
+#include <functional>
 #include <vector>
 
 #include "platform/backend/engine_runtime.hpp"

@@ -39,23 +39,17 @@ PointerScript::Result PointerScript::Parse(std::istream& in, const std::string& 
     a.line = line;
     if (!ReadNumber(words, a.time) || a.time < 0.0)
       return Where(sourceName, line) + "expected a time in seconds (0 or more) first, found '" + first + "'";
-    if (a.time < last) return Where(sourceName, line) + "time " + first + " is earlier than the line before";
+    if (a.time < last)
+      return Where(sourceName, line) + "time " + first + " is earlier than the line before";
     last = a.time;
     std::string verb;
     if (!(words >> verb)) return Where(sourceName, line) + "expected an action after the time";
-    if (verb == "down")
-      a.kind = Kind::Down;
-    else if (verb == "move")
-      a.kind = Kind::Move;
-    else if (verb == "up")
-      a.kind = Kind::Up;
-    else if (verb == "type")
-      a.kind = Kind::Type;
-    else if (verb == "quit")
-      a.kind = Kind::Quit;
-    else
-      return Where(sourceName, line) + "unknown action '" + verb +
-             "' (expected down, move, up, type or quit)";
+    if (verb == "down") a.kind = Kind::Down;
+    else if (verb == "move") a.kind = Kind::Move;
+    else if (verb == "up") a.kind = Kind::Up;
+    else if (verb == "type") a.kind = Kind::Type;
+    else if (verb == "quit") a.kind = Kind::Quit;
+    else return Where(sourceName, line) + "unknown action '" + verb + "' (expected down, move, up, type or quit)";
     if (a.kind == Kind::Type) {
       if (!(words >> a.text)) return Where(sourceName, line) + "'type' needs the word to type";
     } else if (a.kind != Kind::Quit) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include <cstddef>
 #include <functional>
-#include <glm/vec2.hpp>
 #include <istream>
 #include <string>
 #include <variant>

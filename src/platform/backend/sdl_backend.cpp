@@ -127,8 +127,7 @@ void SdlBackend::UpdateScreenSize() {
 
 float SdlBackend::NextDelta() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  const double seconds =
-      static_cast<double>(now - m_LastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double seconds = static_cast<double>(now - m_LastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_LastCounter = now;
   if (m_Options.fixedStep > 0.0f) return m_Options.fixedStep * m_Options.speed;
   // The first frame has no previous one; give it a normal step.
@@ -141,6 +140,23 @@ SdlBackend::GuiPointer SdlBackend::TakeGuiPointer() {
   p.down = m_PointerHeld || m_PressedSinceGui;
   m_PressedSinceGui = false;
   return p;
+}
+
+void SdlBackend::TypeText(const std::string& utf8) {
+  // SDL carries typed text in pieces of at most 31 bytes; a piece never splits a character.
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    std::size_t n = std::min<std::size_t>(utf8.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (n > 0 && at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;
+    if (n == 0) break;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = m_Window ? SDL_GetWindowID(m_Window) : 0;
+    std::memcpy(e.text.text, utf8.data() + at, n);
+    e.text.text[n] = '\0';
+    SDL_PushEvent(&e);
+    at += n;
+  }
 }
 
 void SdlBackend::Pointer(PointerKind kind, glm::vec2 windowPixel) {
@@ -161,57 +177,26 @@ void SdlBackend::Pointer(PointerKind kind, glm::vec2 windowPixel) {
   const glm::vec2 screen{windowPixel.x * sx, static_cast<float>(Screen::height()) - windowPixel.y * sy};
   if (m_PointerFilter && m_PointerFilter(kind, screen)) return;
   switch (kind) {
-    case PointerKind::Down:
-      Input::FeedPress(0, screen);
-      break;
-    case PointerKind::Move:
-      Input::FeedMove(screen);
-      break;
-    case PointerKind::Up:
-      Input::FeedRelease(0, screen);
-      break;
-  }
-}
-
-void SdlBackend::TypeText(const std::string& utf8) {
-  // SDL carries typed text in pieces of at most 31 bytes; a piece never splits a character.
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    std::size_t n = std::min<std::size_t>(utf8.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
-    while (n > 0 && at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;
-    if (n == 0) break;
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = m_Window ? SDL_GetWindowID(m_Window) : 0;
-    std::memcpy(e.text.text, utf8.data() + at, n);
-    e.text.text[n] = '\0';
-    SDL_PushEvent(&e);
-    at += n;
+    case PointerKind::Down: Input::FeedPress(0, screen); break;
+    case PointerKind::Move: Input::FeedMove(screen); break;
+    case PointerKind::Up: Input::FeedRelease(0, screen); break;
   }
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
   if (m_EventHook) m_EventHook(e);
   switch (e.type) {
-    case SDL_QUIT:
-      m_Closed = true;
-      break;
+    case SDL_QUIT: m_Closed = true; break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT)
-        PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      if (e.button.button == SDL_BUTTON_LEFT) PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT)
-        PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      if (e.button.button == SDL_BUTTON_LEFT) PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
       break;
-    case SDL_MOUSEMOTION:
-      PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-      break;
+    case SDL_MOUSEMOTION: PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          UpdateScreenSize();
-          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
         // Leaving the window is what a phone's home button is: the game pauses (and saves).
         case SDL_WINDOWEVENT_FOCUS_LOST:
           m_FocusPaused = true;
@@ -233,12 +218,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
           }
           UpdateScreenSize();
           break;
-        default:
-          break;
+        default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

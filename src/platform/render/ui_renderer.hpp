@@ -64,10 +64,9 @@ class UiRenderer {
     Vector2 origin{0.0f};  // canvas = origin + scale * local
     Vector2 scale{1.0f};
   };
-  void DrawElement(const GameObject* go, const Vector2& parentMin, const Vector2& parentMax,
-                   const Space& parent);
-  void DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0,
-                float y0, float x1, float y1, int align, bool shadow);
+  void DrawElement(const GameObject* go, const Vector2& parentMin, const Vector2& parentMax, const Space& parent);
+  void DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0, float y0,
+                float x1, float y1, int align, bool shadow);
 
   // A UI root of the frame: on the canvas, or on a world object with its anchor's index.
   static constexpr std::size_t kOnCanvas = static_cast<std::size_t>(-1);
