@@ -13,7 +13,7 @@ namespace skarrow::scene {
 // the first scene; the cheat group with its bonuses; the scene inspector pair under the screen.
 class DeveloperTools {
  public:
-  // Before the event controller: the console must exist when the controllers put up their commands.
+  // The module tree; it wakes with the scene (or at once outside a scene builder).
   static void BuildModules(engine::Scene& scene);
   static void BuildCheatGroup(engine::Scene& scene, engine::Transform* sceneRoot);
   static void BuildInspector(engine::Scene& scene, Tarsk::UIGroup& screen);

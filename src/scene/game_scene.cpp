@@ -32,8 +32,6 @@
 namespace skarrow::scene {
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
-  DeveloperTools::BuildModules(scene);
-
   // Controllers under the event controller, in the order their start-up must run: the
   // services first, then the player record before anything that reads it.
   engine::GameObject* root = scene.CreateGameObject("EventController");
@@ -87,6 +85,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   sniper->textUntapToFire = screen->textUntapToFire->gameObject();
   sniper->powerBar = screen->powerBar;
   DeveloperTools::BuildInspector(scene, *screen);
+  // After the event controller: the stored verbose-log switch has the last word over its
+  // device rule. The console's commands are put up on the first frame, after every wake-up.
+  DeveloperTools::BuildModules(scene);
 }
 
 void ResetGameRegistries() {

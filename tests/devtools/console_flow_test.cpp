@@ -8,23 +8,31 @@
 #include <vector>
 
 #include "battle/game_play_group.hpp"
+#include "data/config/design_config.hpp"
+#include "data/config/game_config.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "devtools/cheat_code.hpp"
+#include "devtools/runtime_hierarchy.hpp"
+#include "devtools/runtime_inspector.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
+#include "framework/module_controller.hpp"
 #include "framework/utils/string_helper.hpp"
 #include "harness/game_harness.hpp"
 #include "harness/screen_controls.hpp"
 #include "platform/app/settings.hpp"
+#include "platform/log/log.hpp"
 #include "platform/sdk/ad_mediation_sdk.hpp"
 #include "platform/store/memory_preference_store.hpp"
 #include "platform/ui/text.hpp"
 #include "services/i_analytic_ab_test_service.hpp"
 #include "services/service_data.hpp"
 #include "services/services_controller.hpp"
+#include "ui/popup/base_popup.hpp"
+#include "ui/popup/group_popup.hpp"
 #include "ui/ui_group.hpp"
 
 using harness::GameHarness;
@@ -322,6 +330,101 @@ TEST_F(ConsoleFlowTest, ResetPlayerDataLeavesAFirstStartBehind) {
   EXPECT_EQ(next.player().levelGame, 1);
   EXPECT_NE(next.player().gold.IntValue(), 5000);
   EXPECT_FALSE(next.game().isDebugReset);
+}
+
+TEST_F(ConsoleFlowTest, TheSwitchesAndToolsOfTheGameDoWhatTheirButtonsSay) {
+  GameHarness h;
+  ASSERT_TRUE(WaitForTapToPlay(h));
+  CheatCode& console = OpenConsole(h);
+
+  ASSERT_TRUE(console.Press("Toggle Debug Show Event Raise"));
+  EXPECT_TRUE(Tarsk::EventController::DebugShowEventRaise());
+  ASSERT_TRUE(console.Press("Toggle Debug Show Event Raise: True"));
+  EXPECT_FALSE(Tarsk::EventController::DebugShowEventRaise());
+  EXPECT_NE(console.GetCheatCodeParam("Toggle Debug Show Event Raise: False"), nullptr);
+
+  Tarsk::GamePlayGroup& group = h.group();
+  const bool water = group.IsHaveWater(), island = group.IsHaveIsland();
+  ASSERT_TRUE(console.Press("Toggle Water"));
+  EXPECT_NE(group.IsHaveWater(), water);
+  EXPECT_NE(console.GetCheatCodeParam(std::string("Water: ") + (water ? "False" : "True")), nullptr);
+  ASSERT_TRUE(console.Press("Toggle Island"));
+  EXPECT_NE(group.IsHaveIsland(), island);
+  EXPECT_NE(console.GetCheatCodeParam(std::string("Island: ") + (island ? "False" : "True")), nullptr);
+
+  ASSERT_TRUE(console.Press("Set Ally Side Cannons"));  // 5, as it starts
+  EXPECT_EQ(h.player().sideCannon.level, 5);
+  ASSERT_NE(h.ally(), nullptr);
+  EXPECT_EQ(h.ally()->sideCannonsCount, 5) << "the side-cannon track's value is its level";
+
+  const int resets = h.Count(GP::CHEAT_RESET_LEVEL);
+  ASSERT_TRUE(console.Press("Toggle arena: False"));
+  EXPECT_TRUE(h.game().isHaveArena);
+  EXPECT_EQ(h.Count(GP::CHEAT_RESET_LEVEL), resets + 1);
+  EXPECT_NE(console.GetCheatCodeParam("Toggle arena: True"), nullptr);
+
+  // The presentation speeds start at the active table's values and change only it.
+  Tarsk::GameConfig* config = Tarsk::BaseController::Config();
+  TarskModules::CheatCodeParam* camera = console.GetCheatCodeParam("Scale camera tween");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->inputParams[0].value, Tarsk::field_text::Format(config->designTweenScale.cameraMove));
+  console.EditInput("Scale camera tween", 0, "0.25");
+  console.Press("Scale camera tween");
+  EXPECT_EQ(config->designTweenScale.cameraMove, 0.25f);
+  console.EditInput("Scale Power Bar Speed", 0, "3.5");
+  console.Press("Scale Power Bar Speed");
+  EXPECT_EQ(Tarsk::BaseController::Design()->powerBarSpeed, 3.5f);
+
+  // The design-data button: no network here, so it reports no change at once.
+  ASSERT_TRUE(console.Press("Download DATA"));
+  EXPECT_NE(console.GetCheatCodeParam("Download DATA (last change: 0)"), nullptr);
+
+  // A popup by its object's name.
+  const TarskModules::CheatCodeParam* popups = console.GetCheatCodeParam("Open Popup");
+  ASSERT_NE(popups, nullptr);
+  const auto& list = Tarsk::BaseController::UI()->GetGroupPopup()->ListPopup();
+  ASSERT_FALSE(list.empty());
+  ASSERT_EQ(popups->dropdownParam.options.size(), list.size());
+  EXPECT_EQ(popups->dropdownParam.options[0], list[0]->gameObject()->name());
+  const int last = static_cast<int>(list.size()) - 1;
+  ASSERT_TRUE(console.ChooseOption("Open Popup", last));
+  EXPECT_TRUE(list[static_cast<std::size_t>(last)]->isShowing());
+
+  // The scene inspector pair under the screen.
+  ASSERT_TRUE(console.Press("Toggle Scene Inspector"));
+  auto* tree =
+      Tarsk::BaseController::UI()->gameObject()->GetComponentInChildren<TarskModules::RuntimeHierarchy>(true);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(tree->gameObject()->activeSelf());
+  EXPECT_NE(console.GetCheatCodeParam("Toggle Scene Inspector: True"), nullptr);
+  ASSERT_TRUE(console.Press("Toggle Scene Inspector: True"));
+  EXPECT_FALSE(tree->gameObject()->activeSelf());
+
+  // The player record as JSON in the log.
+  engine::Log::SetFilter(engine::LogType::Log);
+  engine::Log::ClearRecent();
+  ASSERT_TRUE(console.Press("Print Player Secret"));
+  EXPECT_TRUE(engine::Log::RecentContains("\"levelGame\":"));
+}
+
+TEST_F(ConsoleFlowTest, TheModuleControllerFindsTheConsoleAndReadsTheStoredLogSwitch) {
+  auto store = std::make_shared<engine::MemoryPreferenceStore>();
+  store->SetInt(TarskModules::ModuleController::LOG_ENABLED_KEY, 1);
+  GameHarness::Options o;
+  o.deviceServices = true;  // a device filters ordinary lines unless the switch says otherwise
+  o.store = store;
+  GameHarness h(o);
+  EXPECT_EQ(engine::Log::Filter(), engine::LogType::Log);
+  ASSERT_NE(TarskModules::ModuleController::instance(), nullptr);
+  EXPECT_EQ(TarskModules::ModuleController::cheatCode(), CheatCode::Instance());
+  EXPECT_NE(CheatCode::Instance(), nullptr);
+
+  auto plain = std::make_shared<engine::MemoryPreferenceStore>();
+  GameHarness::Options d;
+  d.deviceServices = true;
+  d.store = plain;
+  GameHarness device(d);
+  EXPECT_EQ(engine::Log::Filter(), engine::LogType::Warning);
 }
 
 }  // namespace
