@@ -210,6 +210,22 @@ void CheatCode::RemoveCheatCode(const ParamPtr& param) {
                              m_CheatCodeParamList.end());
 }
 
+namespace {
+std::vector<const void*>& InputHolders() {
+  static std::vector<const void*> holders;
+  return holders;
+}
+}  // namespace
+
+void CheatCode::HoldGameInput(const void* holder, bool hold) {
+  auto& holders = InputHolders();
+  holders.erase(std::remove(holders.begin(), holders.end(), holder), holders.end());
+  if (hold) holders.push_back(holder);
+  ToggleEventSystem(holders.empty());
+}
+
+void CheatCode::ResetGameInputHolds() { InputHolders().clear(); }
+
 void CheatCode::ToggleEventSystem(bool on) {
   // The switch covers every event system, the one of a scene loaded later included.
   engine::EventSystem::SetInputEnabled(on);
@@ -220,11 +236,11 @@ void CheatCode::SetCheatCodeState(ShowCheatCodeState state) {
   m_ShowCheatCodeState = state;
   for (const Listener& l : std::vector<Listener>(onCheatCodeStateChange)) l();
   if (state == ShowCheatCodeState::Hide) {
-    ToggleEventSystem(true);
+    HoldGameInput(this, false);
     for (const Listener& l : std::vector<Listener>(onCheatCodeClose)) l();
   } else if (old == ShowCheatCodeState::Hide) {
     haveOpenedCheatCode = true;
-    ToggleEventSystem(false);
+    HoldGameInput(this, true);
     m_FocusPassword = state == ShowCheatCodeState::ShowPasswordInput;
     for (const Listener& l : std::vector<Listener>(onCheatCodeOpen)) l();
   }
@@ -328,6 +344,11 @@ void CheatCode::Awake() {
     m_AccessCode = code.value();
   FixedSizes();
   AddBuiltInCommands();
+}
+
+void CheatCode::OnDestroy() {
+  engine::DebugGui::Remove(this);
+  HoldGameInput(this, false);
 }
 
 void CheatCode::Update() {

@@ -87,6 +87,10 @@ class CheatCode : public engine::Behaviour, public engine::IDebugGui {
   ShowCheatCodeState showCheatCodeState() const { return m_ShowCheatCodeState; }
   // The game's UI input (the event system) on or off.
   static void ToggleEventSystem(bool on);
+  // The developer tools that cover the screen (the console, the log viewer, the inspector, the
+  // ad debugger) each hold the game's UI input off while shown; it comes back when none does.
+  static void HoldGameInput(const void* holder, bool hold);
+  static void ResetGameInputHolds();
 
   std::vector<Listener> onCheatCodeOpen;
   std::vector<Listener> onCheatCodeClose;
@@ -126,7 +130,7 @@ class CheatCode : public engine::Behaviour, public engine::IDebugGui {
   void Update() override;
   void OnEnable() override { engine::DebugGui::Add(this); }
   void OnDisable() override { engine::DebugGui::Remove(this); }
-  void OnDestroy() override { engine::DebugGui::Remove(this); }
+  void OnDestroy() override;
   void OnGUI() override;
 
  private:

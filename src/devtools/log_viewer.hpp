@@ -34,9 +34,10 @@ class LogViewer : public engine::Behaviour, public engine::IDebugGui {
   // What the copy button puts on the clipboard: the shown lines, one a line.
   std::string CopyText() const;
 
-  void OnEnable() override { engine::DebugGui::Add(this); }
-  void OnDisable() override { engine::DebugGui::Remove(this); }
-  void OnDestroy() override { engine::DebugGui::Remove(this); }
+  // While shown it covers the screen: the game's UI input is held off.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void OnGUI() override;
 
  private:

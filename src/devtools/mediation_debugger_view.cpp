@@ -82,4 +82,16 @@ void MediationDebuggerView::OnGUI() {
   if (close) Hide();
 }
 
+void MediationDebuggerView::OnEnable() {
+  engine::DebugGui::Add(this);
+  CheatCode::HoldGameInput(this, true);
+}
+
+void MediationDebuggerView::OnDisable() {
+  engine::DebugGui::Remove(this);
+  CheatCode::HoldGameInput(this, false);
+}
+
+void MediationDebuggerView::OnDestroy() { OnDisable(); }
+
 }  // namespace TarskModules

@@ -30,9 +30,10 @@ class MediationDebuggerView : public engine::Behaviour, public engine::IDebugGui
   std::vector<std::string> StateLines() const;
   std::vector<std::string> CallLines() const;
 
-  void OnEnable() override { engine::DebugGui::Add(this); }
-  void OnDisable() override { engine::DebugGui::Remove(this); }
-  void OnDestroy() override { engine::DebugGui::Remove(this); }
+  // While shown it covers the screen: the game's UI input is held off.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void OnGUI() override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "devtools/cheat_code.hpp"
 #include "devtools/console_style.hpp"
 #include "devtools/runtime_inspector.hpp"
 #include "platform/core/game_object.hpp"
@@ -64,8 +65,9 @@ void RuntimeHierarchy::OnGUI() {
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
   ImGui::SetNextWindowSize(ImVec2(w * k, 0.5f * h * k));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f * k, 8.0f * k));
+  bool open = true;  // its close button puts it away
   if (ImGui::Begin(
-          "Hierarchy", nullptr,
+          "Hierarchy", &open,
           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse)) {
     ImGui::SetWindowFontScale(ConsoleStyle::FontScale() * 0.8f);
     RuntimeInspector* inspector = Inspector();
@@ -76,6 +78,22 @@ void RuntimeHierarchy::OnGUI() {
   }
   ImGui::End();
   ImGui::PopStyleVar();
+  if (!open) {
+    if (RuntimeInspector* inspector = Inspector()) inspector->gameObject()->SetActive(false);
+    gameObject()->SetActive(false);
+  }
 }
+
+void RuntimeHierarchy::OnEnable() {
+  engine::DebugGui::Add(this);
+  CheatCode::HoldGameInput(this, true);
+}
+
+void RuntimeHierarchy::OnDisable() {
+  engine::DebugGui::Remove(this);
+  CheatCode::HoldGameInput(this, false);
+}
+
+void RuntimeHierarchy::OnDestroy() { OnDisable(); }
 
 }  // namespace TarskModules

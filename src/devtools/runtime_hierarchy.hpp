@@ -25,9 +25,10 @@ class RuntimeHierarchy : public engine::Behaviour, public engine::IDebugGui {
   // switched off itself.
   std::vector<std::string> Rows() const;
 
-  void OnEnable() override { engine::DebugGui::Add(this); }
-  void OnDisable() override { engine::DebugGui::Remove(this); }
-  void OnDestroy() override { engine::DebugGui::Remove(this); }
+  // While shown it covers the screen: the game's UI input is held off.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void OnGUI() override;
 
  private:

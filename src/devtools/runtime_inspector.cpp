@@ -119,8 +119,11 @@ void RuntimeInspector::OnGUI() {
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.5f * h * k));
   ImGui::SetNextWindowSize(ImVec2(w * k, 0.5f * h * k));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f * k, 8.0f * k));
+  // Number fields dark, so their white digits read.
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(52, 58, 70, 255));
+  bool open = true;  // its close button puts it away
   if (ImGui::Begin(
-          "Inspector", nullptr,
+          "Inspector", &open,
           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse)) {
     ImGui::SetWindowFontScale(ConsoleStyle::FontScale() * 0.8f);
     engine::GameObject* go = m_Target.Get();
@@ -155,7 +158,21 @@ void RuntimeInspector::OnGUI() {
     }
   }
   ImGui::End();
+  ImGui::PopStyleColor();
   ImGui::PopStyleVar();
+  if (!open) gameObject()->SetActive(false);
 }
+
+void RuntimeInspector::OnEnable() {
+  engine::DebugGui::Add(this);
+  CheatCode::HoldGameInput(this, true);
+}
+
+void RuntimeInspector::OnDisable() {
+  engine::DebugGui::Remove(this);
+  CheatCode::HoldGameInput(this, false);
+}
+
+void RuntimeInspector::OnDestroy() { OnDisable(); }
 
 }  // namespace TarskModules

@@ -44,9 +44,10 @@ class RuntimeInspector : public engine::Behaviour, public engine::IDebugGui {
   // The class name shown for a component.
   static std::string TypeName(const engine::Component& component);
 
-  void OnEnable() override { engine::DebugGui::Add(this); }
-  void OnDisable() override { engine::DebugGui::Remove(this); }
-  void OnDestroy() override { engine::DebugGui::Remove(this); }
+  // While shown it covers the screen: the game's UI input is held off.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void OnGUI() override;
 
   // Walks one component's fields for listing, setting or drawing.

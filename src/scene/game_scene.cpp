@@ -7,6 +7,7 @@
 #include "data/data_controller.hpp"
 #include "data/design_data_controller.hpp"
 #include "data/formula_controller.hpp"
+#include "devtools/cheat_code.hpp"
 #include "devtools/cheat_code_controller.hpp"
 #include "framework/base_behaviour.hpp"
 #include "framework/controllers.hpp"
@@ -101,6 +102,7 @@ void ResetGameRegistries() {
   TarskModules::ModuleController::ResetStatics();
   Tarsk::CheatCodeController::ResetStatics();
   // A console left open by the last game must not keep the next one's screen deaf.
+  TarskModules::CheatCode::ResetGameInputHolds();
   engine::EventSystem::SetInputEnabled(true);
 }
 

@@ -240,6 +240,17 @@ TEST_F(CheatCodeTest, OpeningAndClosingSwitchTheUiInputAndTellTheListeners) {
   EXPECT_EQ(heard, expected) << "from the prompt to the console is no second opening";
 }
 
+TEST_F(CheatCodeTest, AToolLeftOnScreenKeepsTheGameDeafUntilItGoesToo) {
+  console->SetCheatCodeState(ShowCheatCodeState::ShowCheatCode);
+  auto* viewer = console->gameObject()->GetComponentInChildren<TarskModules::LogViewer>(true);
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(console->Press("Show Reporter"));
+  EXPECT_EQ(console->showCheatCodeState(), ShowCheatCodeState::Hide);
+  EXPECT_FALSE(engine::EventSystem::IsInputEnabled()) << "the log viewer covers the screen";
+  viewer->Hide();
+  EXPECT_TRUE(engine::EventSystem::IsInputEnabled());
+}
+
 TEST_F(CheatCodeTest, TheSearchShowsTheCommandsHoldingItsTextInAnyCase) {
   console->AddCheatCodeButton("Toggle Water", nullptr);
   console->AddCheatCodeButton("NoAds: TOGGLE", nullptr);
