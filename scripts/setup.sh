@@ -10,6 +10,8 @@ PACKAGES=(
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # The simulation's report page: its charts, and a browser for the test that opens it.
+  libjs-chart.js chromium-headless-shell
   # OpenGL under Xvfb: Mesa's GLX and its software (llvmpipe) driver.
   libgl1-mesa-dri libglx-mesa0
 )

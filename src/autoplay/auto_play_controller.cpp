@@ -73,7 +73,7 @@ void AutoPlayController::OnEventRaise(std::string_view gameEvent, const EventPar
     StartRoutine(IEOnCameraNewGame());
   } else if (gameEvent == GP::READY_ALLY_AIM) {
     if (game->isHaveShipCollection && !game->isHaveHybridCollection) {
-      if (UIController* ui = GetUIController()) ui->OnTapShoot();
+      Fire(false);
     } else {
       engine::Ref<AutoPlayController> self(this);
       StartRoutine(DelayActionUntil(StartOffered, [self] {
@@ -155,8 +155,17 @@ engine::Routine AutoPlayController::IETryUpgrade() {
   }
   co_await engine::NextFrame{};
   co_await engine::NextFrame{};
+  Fire(true);
+}
+
+void AutoPlayController::Fire(bool forcePowerBar) {
+  if (takeAimedShot) {
+    takeAimedShot();
+    return;
+  }
   UIGroup* ui = UI();
-  if (PowerBar* bar = ui ? ui->powerBar.Get() : nullptr) bar->ForceRandom(0.1f, 0.4f);
+  if (forcePowerBar)
+    if (PowerBar* bar = ui ? ui->powerBar.Get() : nullptr) bar->ForceRandom(0.1f, 0.4f);
   if (UIController* controller = GetUIController()) controller->OnTapShoot();
 }
 

@@ -12,14 +12,14 @@
 namespace skarrow::sim {
 
 struct PlayRecord {
-  int play = 0;        // 1 for the run's first play
-  int level = 0;       // the player's level
-  int attempt = 0;     // 1 for the first try at this level in the run
+  int play = 0;     // 1 for the run's first play
+  int level = 0;    // the player's level
+  int attempt = 0;  // 1 for the first try at this level in the run
   bool won = false;
   bool boss = false;
   int enemies = 0;
-  int enemyLevel = 0;  // the level the enemies' strength is read at: level plus the offset
-  int enemyHp = 0;     // all enemies together, at the start
+  int enemyLevel = 0;   // the level the enemies' strength is read at: level plus the offset
+  int enemyHp = 0;      // all enemies together, at the start
   int enemyDamage = 0;  // all enemies together
   int allyAttack = 0;
   int allyHp = 0;
@@ -28,12 +28,12 @@ struct PlayRecord {
   double goldFromLevel = 0.0;  // what the game-over screen paid
   bool tripled = false;        // the tripling advertisement taken
   int adsShown = 0;
-  int shots = 0;               // the ally's volleys
+  int shots = 0;  // the ally's volleys
   int damageDealt = 0;
   int damageTaken = 0;
   bool bossRevived = false;
-  double gameSeconds = 0.0;    // from the level's start to the next one's
-  int cheapestUpgrade = 0;     // the cheaper of the attack and health upgrades, at the start
+  double gameSeconds = 0.0;  // from the level's start to the next one's
+  int cheapestUpgrade = 0;   // the cheaper of the attack and health upgrades, at the start
 
   std::string ToJson() const;
   static std::string CsvHeader();

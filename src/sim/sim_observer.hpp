@@ -43,7 +43,7 @@ class SimObserver : public Tarsk::BaseController, public Tarsk::IController, pub
   double m_StartedAt = 0.0;
   int m_AdsAtStart = 0;
   int m_AdsInAll = 0;
-  std::map<int, int> m_Attempts;       // by level
+  std::map<int, int> m_Attempts;        // by level
   std::map<const void*, int> m_LastHp;  // by ship, this play
   std::vector<PlayRecord> m_Finished;
 };

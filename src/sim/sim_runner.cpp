@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "autoplay/auto_play_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
@@ -12,10 +13,11 @@
 #include "framework/controllers.hpp"
 #include "platform/backend/headless_backend.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/sdk/ad_mediation_sdk.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/game_start.hpp"
-#include "platform/sdk/ad_mediation_sdk.hpp"
 #include "services/services_controller.hpp"
+#include "sim/aiming_player.hpp"
 #include "sim/sim_observer.hpp"
 
 namespace skarrow::sim {
@@ -35,7 +37,9 @@ int AdsShown(const Tarsk::ServicesController* services) {
 }
 
 int RewardedShown(const Tarsk::ServicesController* services) {
-  return services && services->adMediationSdk ? static_cast<int>(services->adMediationSdk->RewardedAdsDisplayed()) : 0;
+  return services && services->adMediationSdk
+             ? static_cast<int>(services->adMediationSdk->RewardedAdsDisplayed())
+             : 0;
 }
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -66,6 +70,11 @@ SimSummary SimRunner::Run() {
     // Hears a level's start before the battle sets it up in answer.
     object->transform()->SetAsFirstSibling();
   };
+  std::optional<AimingPlayer> aimer;
+  if (m_Options.aimSkill) {
+    aimer.emplace(*m_Options.aimSkill, m_Options.seed);
+    start.beforeFrame = [&aimer, &backend] { aimer->BeforeFrame(backend); };
+  }
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   scene::StartGame(backend, m_Content, std::move(start));
@@ -76,6 +85,9 @@ SimSummary SimRunner::Run() {
     summary.stoppedBecause = "the game scene did not start";
     return summary;
   }
+  if (aimer)
+    if (auto* bot = Tarsk::Controllers::Get<Tarsk::AutoPlayController>())
+      bot->takeAimedShot = [&aimer] { aimer->TakeTurn(); };
   summary.levelStart = summary.levelReached = player->levelGame;
 
   const int upgradesAtStart = UpgradeLevels(*player);
@@ -127,7 +139,8 @@ SimSummary SimRunner::Run() {
       break;
     }
     if (backend.virtualSeconds() - lastLevelEndAt > m_Options.stuckGameSeconds) {
-      summary.stoppedBecause = "no level ended in " + std::to_string(static_cast<int>(m_Options.stuckGameSeconds)) +
+      summary.stoppedBecause = "no level ended in " +
+                               std::to_string(static_cast<int>(m_Options.stuckGameSeconds)) +
                                " s of game time at level " + std::to_string(player->levelGame);
       break;
     }

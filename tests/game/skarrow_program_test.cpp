@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -11,27 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "game/program_run.hpp"
+
 namespace fs = std::filesystem;
+using skarrow_test::LastJsonLine;
+using skarrow_test::ProgramRun;
+using skarrow_test::Skarrow;
 
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// Runs skarrow with `args` (already quoted) and collects what it printed.
-ProgramRun Skarrow(const std::string& args) {
-  const std::string command = std::string("'") + SKARROW_BINARY + "' " + args + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
 
 class SkarrowProgramTest : public ::testing::Test {
  protected:
@@ -112,7 +98,8 @@ TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(fs::path(SKARROW_ASSETS) / "settings.json");
   std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* key : {"secure_store_key_passphrase", "secure_store_data_passphrase", "secure_store_salt_base64"}) {
+  for (const char* key :
+       {"secure_store_key_passphrase", "secure_store_data_passphrase", "secure_store_salt_base64"}) {
     const size_t at = settings.find(std::string("\"") + key + "\"");
     ASSERT_NE(at, std::string::npos) << key;
     const size_t open = settings.find('"', settings.find(':', at) + 1);
@@ -127,28 +114,13 @@ TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
 
 namespace {
 
-// The last line of the output that is a JSON object.
-nlohmann::json LastJsonLine(const std::string& output) {
-  nlohmann::json last;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    const std::string line = output.substr(start, end - start);
-    if (!line.empty() && line.front() == '{') last = nlohmann::json::parse(line, nullptr, false);
-    start = end + 1;
-  }
-  return last;
-}
-
-
 TEST_F(SkarrowProgramTest, SimPlaysLevelsAndASecondRunGoesOnFromTheFirst) {
   ProgramRun first = Skarrow("sim " + Common() + " --levels 3 --seed 7 --fresh --json");
   ASSERT_EQ(first.status, 0) << first.output;
   const nlohmann::json a = LastJsonLine(first.output);
   ASSERT_TRUE(a.is_object()) << first.output;
-  for (const char* key : {"levels_played", "won", "lost", "level_start", "level_reached", "gold_earned", "gold_spent",
-                          "upgrades_bought", "ads_shown", "levels_per_second"})
+  for (const char* key : {"levels_played", "won", "lost", "level_start", "level_reached", "gold_earned",
+                          "gold_spent", "upgrades_bought", "ads_shown", "levels_per_second"})
     EXPECT_TRUE(a.contains(key)) << key;
   EXPECT_EQ(a["levels_played"], 3);
   EXPECT_EQ(a["won"].get<int>() + a["lost"].get<int>(), 3);
@@ -219,8 +191,9 @@ TEST_F(SkarrowProgramTest, RunStateSwitchesReachTheGame) {
 
   // With the bot switched on, from the command line or from a file, it has fired.
   std::ofstream(dir / "bot.txt") << "# let the bot play\nisAutoPlay = true\n";
-  for (const std::string& how : {std::string("--set isAutoPlay=true"), "--set-file '" + (dir / "bot.txt").string() + "'",
-                                 "--set-file '" + (dir / "bot.txt").string() + "' --set isHaveBoss=false"}) {
+  for (const std::string& how :
+       {std::string("--set isAutoPlay=true"), "--set-file '" + (dir / "bot.txt").string() + "'",
+        "--set-file '" + (dir / "bot.txt").string() + "' --set isHaveBoss=false"}) {
     fs::remove_all(dir / "data");
     ProgramRun run = Skarrow("headless " + Common() + " --seed 3 --frames 1800 " + how);
     ASSERT_EQ(run.status, 0) << how << "\n" << run.output;
