@@ -51,10 +51,13 @@ void DeveloperTools::BuildCheatGroup(engine::Scene& scene, engine::Transform* sc
 }
 
 void DeveloperTools::BuildInspector(engine::Scene& scene, Tarsk::UIGroup& screen) {
-  AddInactiveChild<TarskModules::RuntimeHierarchy>(scene, "RuntimeHierarchy",
-                                                   screen.gameObject()->transform());
-  AddInactiveChild<TarskModules::RuntimeInspector>(scene, "RuntimeInspector",
-                                                   screen.gameObject()->transform());
+  engine::Transform* parent = screen.gameObject()->transform();
+  auto* inspector = AddInactiveChild<TarskModules::RuntimeInspector>(scene, "RuntimeInspector", parent);
+  auto* tree = AddInactiveChild<TarskModules::RuntimeHierarchy>(scene, "RuntimeHierarchy", parent);
+  // First under the screen: they draw with the debug GUI, and the screen's own parts keep
+  // their order (the dialogs last, over everything).
+  inspector->transform()->SetAsFirstSibling();
+  tree->transform()->SetAsFirstSibling();
 }
 
 }  // namespace skarrow::scene
