@@ -13,6 +13,7 @@
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "devtools/cheat_code.hpp"
+#include "devtools/mediation_debugger_view.hpp"
 #include "devtools/runtime_hierarchy.hpp"
 #include "devtools/runtime_inspector.hpp"
 #include "framework/base_controller.hpp"
@@ -194,6 +195,20 @@ TEST_F(ConsoleFlowTest, OnADeviceTheCodeOpensTheConsoleAndToggleNoAdsTwiceBrings
   EXPECT_NE(console->GetCheatCodeParam("NoAds: True"), nullptr);
   h.StepSeconds(1.0f);
   EXPECT_FALSE(bannerShown());
+
+  // The ad SDK's debugger: the SDK has started, so its state and the game's calls show.
+  ASSERT_TRUE(console->Press("AppLovin Mediation Debugger"));
+  auto* debugger = console->gameObject()->GetComponentInChildren<TarskModules::MediationDebuggerView>(true);
+  ASSERT_NE(debugger, nullptr);
+  EXPECT_TRUE(debugger->isShown());
+  const auto state = debugger->StateLines();
+  ASSERT_FALSE(state.empty());
+  EXPECT_EQ(state[0], "Initialised: yes");
+  const auto calls = debugger->CallLines();
+  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& c) {
+    return c.rfind("InitializeSdk", 0) == 0;
+  })) << "the game's calls on the SDK";
+  debugger->Hide();
 
   ASSERT_TRUE(console->Press("NoAds: True"));
   EXPECT_FALSE(data->isNoAds);
