@@ -115,9 +115,11 @@ void CheatCode::DrawCommands(float w, float h) {
         ImVec2(d.dropdownRect.z * k, listH * k + 2.0f * ImGui::GetStyle().WindowPadding.y));
     const std::string id = "##Options" + p->buttonText;
     int chosen = -1;
-    if (ImGui::Begin(
-            id.c_str(), nullptr,
-            ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
+    // Rows touch, so ten of them fill the list exactly; longer lists keep a scroll bar.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
+    if (ImGui::Begin(id.c_str(), nullptr,
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
       ImGui::SetWindowFontScale(ConsoleStyle::FontScale());
       for (std::size_t o = 0; o < d.options.size(); ++o) {
         const bool selected = static_cast<int>(o) == d.value;
@@ -129,6 +131,7 @@ void CheatCode::DrawCommands(float w, float h) {
       }
     }
     ImGui::End();
+    ImGui::PopStyleVar();
     if (chosen >= 0) ChooseOption(p->buttonText, chosen);
     break;  // one list at a time; a choice may reshape the list
   }
