@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autoplay/aim_solver.hpp"
+#include "battle/ship_sniper.hpp"
 #include "framework/event_list.hpp"
 #include "harness/screen_controls.hpp"
 #include "platform/core/game_object.hpp"
@@ -51,6 +52,10 @@ bool ScriptedAimer::PlayTurn(float maxSeconds) {
   m_Game.screen().PressToAim(m_Game.screenCentre());
   if (!m_Game.StepUntilEvent(GP::ALLY_SNIPER_START_AIM, 5.0f, started + 1)) return false;
   m_Game.StepFrame();  // the reticle takes the first held frame
+  m_LastMarkers.clear();
+  if (const Tarsk::Ship* enemy = m_Game.group().enemy.Get(); enemy && enemy->sniper)
+    for (const auto& t : enemy->sniper->listMaxDamageTarget)
+      if (t) m_LastMarkers.push_back(t->gameObject()->name());
   if (auto point = AimPoint()) DragReticleTo(*point, 6.0f);
   m_Game.Release();
   m_Game.StepFrame();
