@@ -63,7 +63,9 @@ void ResetLevel() {
 
 }  // namespace
 
-bool CheatCodeController::debugShowEventRaise() { return EventController::DebugShowEventRaise(); }
+bool CheatCodeController::s_DebugShowEventRaise = false;
+
+bool CheatCodeController::debugShowEventRaise() { return s_DebugShowEventRaise; }
 
 void CheatCodeController::OnEventRaise(std::string_view gameEvent, const EventParam&) {
   if (gameEvent == EventList::NONE) engine::Log::Info("event none");
@@ -71,6 +73,7 @@ void CheatCodeController::OnEventRaise(std::string_view gameEvent, const EventPa
 
 void CheatCodeController::ResetStatics() {
   KeptRandomMap().reset();
+  s_DebugShowEventRaise = false;
   Owned().clear();
 }
 
@@ -192,9 +195,9 @@ void CheatCodeController::Register(CheatCode& console) {
                                           {InputParam{"", "5"}}));
 
   Own(console.AddCheatCodeButton("Toggle Debug Show Event Raise", [](CheatCodeParam& p) {
-    EventController::SetDebugShowEventRaise(!EventController::DebugShowEventRaise());
-    p.buttonText =
-        fmt::format("Toggle Debug Show Event Raise: {0}", TrueFalse(EventController::DebugShowEventRaise()));
+    s_DebugShowEventRaise = !s_DebugShowEventRaise;
+    EventController::SetDebugShowEventRaise(s_DebugShowEventRaise);
+    p.buttonText = fmt::format("Toggle Debug Show Event Raise: {0}", TrueFalse(s_DebugShowEventRaise));
   }));
 
   Own(console.AddCheatCodeButton("Toggle NoAds", [](CheatCodeParam& p) {

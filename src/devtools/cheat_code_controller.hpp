@@ -37,7 +37,7 @@ class CheatCodeController : public BaseController,
   ENGINE_COMPONENT(CheatCodeController)
 
  public:
-  // Echo of every raised event on the bus (kept by the event controller, which reads it).
+  // Echo of every raised event on the bus; the event controller is told each change.
   static bool debugShowEventRaise();
 
   void LocateController() override { Controllers::Add<CheatCodeController>(this); }
@@ -64,6 +64,7 @@ class CheatCodeController : public BaseController,
   engine::Ref<TarskModules::RuntimeHierarchy> m_Hierarchy;
   engine::Ref<TarskModules::RuntimeInspector> m_Inspector;
   bool m_SearchedInspector = false;
+  static bool s_DebugShowEventRaise;
 };
 
 }  // namespace Tarsk

@@ -13,6 +13,7 @@
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "devtools/cheat_code.hpp"
+#include "devtools/cheat_code_controller.hpp"
 #include "devtools/mediation_debugger_view.hpp"
 #include "devtools/runtime_hierarchy.hpp"
 #include "devtools/runtime_inspector.hpp"
@@ -353,9 +354,9 @@ TEST_F(ConsoleFlowTest, TheSwitchesAndToolsOfTheGameDoWhatTheirButtonsSay) {
   CheatCode& console = OpenConsole(h);
 
   ASSERT_TRUE(console.Press("Toggle Debug Show Event Raise"));
-  EXPECT_TRUE(Tarsk::EventController::DebugShowEventRaise());
+  EXPECT_TRUE(Tarsk::CheatCodeController::debugShowEventRaise());
   ASSERT_TRUE(console.Press("Toggle Debug Show Event Raise: True"));
-  EXPECT_FALSE(Tarsk::EventController::DebugShowEventRaise());
+  EXPECT_FALSE(Tarsk::CheatCodeController::debugShowEventRaise());
   EXPECT_NE(console.GetCheatCodeParam("Toggle Debug Show Event Raise: False"), nullptr);
 
   Tarsk::GamePlayGroup& group = h.group();
