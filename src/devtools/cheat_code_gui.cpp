@@ -44,7 +44,10 @@ void CheatCode::DrawPasswordInput(float w, float h) {
     m_FocusPassword = false;
   }
   std::string text = m_PasswordInputEditString;
+  // Dark text on the light field, as in the console's own inputs.
+  ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(20, 20, 20, 255));
   const bool edited = gui::InputTextMultiline("##AccessCode", text, ImVec2(0.5f * w * k, 300.0f * k));
+  ImGui::PopStyleColor();
   const std::string send = "Send";
   const float sendWidth = ConsoleStyle::TextWidthPixels(send) + 50.0f;
   ImGui::SetCursorPos(ImVec2((w - sendWidth) * 0.5f * k, (50.0f + 300.0f + 0.5f * bh) * k));
