@@ -1,5 +1,7 @@
 #include "scene/game_scene.hpp"
 
+#include "arena/arena_pictures.hpp"
+#include "arena/countdown_controller.hpp"
 #include "autoplay/auto_play_controller.hpp"
 #include "battle/camera_controller.hpp"
 #include "battle/game_controller.hpp"
@@ -57,6 +59,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* sniper =
       scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
+  // After the screen's controller, which answers the end of the countdown.
+  scene.CreateGameObject("CountdownController", root->transform())->AddComponent<Tarsk::CountdownController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.
   scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
   // After the screen's controllers: the bot presses what they have wired.
@@ -78,6 +82,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   events->m_SceneRootObj = sceneRoot;
   DeveloperTools::BuildCheatGroup(scene, sceneRoot->transform());
 
+  // The flags and the arena's pictures are drawn from shapes, made once from the country list.
+  if (content.config) Tarsk::ArenaPictures::Register(content.config->arenaConfig);
   BattleScene::Build(scene, content, sceneRoot->transform(), root->transform());
   BattleTracking::Install(services, services);
   Tarsk::UIGroup* screen = BattleScreen::Build(scene, sceneRoot->transform());
