@@ -24,13 +24,18 @@
 #include "scene/battle_screen.hpp"
 #include "scene/battle_tracking.hpp"
 #include "scene/developer_tools.hpp"
+#include "scene/consent_screen.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
-#include "ui/popup/popup_controller.hpp"
-#include "ui/ui_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
+#include "services/notification_controller.hpp"
+#include "services/service_settings.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
+#include "ui/popup/gift_code_controller.hpp"
+#include "ui/popup/popup_controller.hpp"
+#include "ui/popup/popup_gift_code.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace skarrow::scene {
 
@@ -41,14 +46,16 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
 
-  auto* services =
-      scene.CreateGameObject("ServicesController", root->transform())->AddComponent<Tarsk::ServicesController>();
+  auto* services = scene.CreateGameObject("ServicesController", root->transform())
+                       ->AddComponent<Tarsk::ServicesController>();
   if (content.servicesConfig) services->config = *content.servicesConfig;
-  auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
+  auto* data =
+      scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
-  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>()
+  scene.CreateGameObject("ABTestController", root->transform())
+      ->AddComponent<Tarsk::ABTestController>()
       ->runStateSwitches = content.runStateSwitches;
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
@@ -63,6 +70,12 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   scene.CreateGameObject("CountdownController", root->transform())->AddComponent<Tarsk::CountdownController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.
   scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
+  auto* giftCodes = scene.CreateGameObject("GiftCodeController", root->transform())
+                        ->AddComponent<Tarsk::GiftCodeController>();
+  giftCodes->settings = Tarsk::ServiceSettings::FromCurrent();
+  scene.CreateGameObject("NotificationController", root->transform())
+      ->AddComponent<Tarsk::NotificationController>()
+      ->notifications = content.notifications;
   // After the screen's controllers: the bot presses what they have wired.
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
@@ -91,6 +104,19 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   sniper->textTapHoldToAim = screen->textTapHoldToAim->gameObject();
   sniper->textUntapToFire = screen->textUntapToFire->gameObject();
   sniper->powerBar = screen->powerBar;
+  giftCodes->popup = scene.FindObjectOfType<Tarsk::PopupGiftCode>(true);
+
+  if (content.askConsent) {
+    Tarsk::ConsentController* consent = ConsentScreen::Build(scene, services->config);
+    // One ad SDK: consent starts it, the advertisements use it afterwards. The simulated
+    // network places the player where consent applies, so the panel is asked for.
+    if (!services->adMediationSdk) {
+      engine::sdk::AdMediationConfig region;
+      region.consentDialogState = engine::sdk::ConsentDialogState::Applies;
+      services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>(region);
+    }
+    consent->adMediationSdk = services->adMediationSdk;
+  }
   DeveloperTools::BuildInspector(scene, *screen);
   // After the event controller: the stored verbose-log switch has the last word over its
   // device rule. The console's commands are put up on the first frame, after every wake-up.

@@ -402,3 +402,38 @@ TEST_F(WindowProgramTest, TheSlotMachineStoppedOnItsOutcome) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ACCEPT button's green in the lower middle of the screen.
+int AcceptGreen(const Picture& pic) {
+  return pic.Count(0.25f, 0.75f, 0.62f, 0.69f, [](float r, float g, float b) { return g > 0.6f && r < 0.35f && b < 0.45f; });
+}
+
+}  // namespace
+
+// A first start where consent applies: the consent screen, until the player accepts; the
+// game then starts, and the next start goes straight to it.
+TEST_F(WindowProgramTest, ConsentIsAskedOnTheFirstStartOnly) {
+  const fs::path first = dir / "consent.png";
+  ProgramRun run = Skarrow("play --ask-consent --fixed-step --env development --screenshot '" + first.string() +
+                           "' --after-frames 20 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture asked = Load(first);
+  ASSERT_EQ(asked.width, 540);
+  EXPECT_GT(AcceptGreen(asked), 8000) << "the accept button";
+  EXPECT_NE(run.output.find("level 0:"), std::string::npos) << "the game has not started\n" << run.output;
+
+  const fs::path script = dir / "accept.txt";
+  std::ofstream(script) << "0.50 down 270 630\n0.60 up 270 630\n3.00 quit\n";
+  run = Skarrow("play --ask-consent --fixed-step --env development --script '" + script.string() + "' " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("level 1:"), std::string::npos) << "accepting starts the game\n" << run.output;
+
+  const fs::path again = dir / "again.png";
+  run = Skarrow("play --ask-consent --fixed-step --env development --screenshot '" + again.string() +
+                "' --after-frames 20 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_LT(AcceptGreen(Load(again)), 500) << "no consent screen the second time";
+  EXPECT_NE(run.output.find("level 1:"), std::string::npos) << run.output;
+}
