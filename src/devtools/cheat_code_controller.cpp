@@ -21,6 +21,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/tween/tweens.hpp"
 #include "services/ab_test_controller.hpp"
+#include "services/notification_controller.hpp"
 #include "services/service_data.hpp"
 #include "services/services_controller.hpp"
 #include "ui/popup/base_popup.hpp"
@@ -120,6 +121,19 @@ void CheatCodeController::RegisterOtherControllersCommands(CheatCode& console) {
       designRef->OnPressDownloadData();
       p.buttonText = designRef->buttonText();
     }));
+  }
+  // An extra reminder a few seconds after leaving, while reminders are on at all.
+  const Tarsk::Game* game = Game();
+  if (auto* reminders = Controllers::Get<NotificationController>();
+      reminders && game && game->isHaveNotification) {
+    engine::Ref<NotificationController> remindersRef(reminders);
+    Own(console.AddCheatCodeButtonWithInput("Send Test Notification",
+                                            [remindersRef](CheatCodeParam& p) {
+                                              const auto seconds = Input<int>(p);
+                                              if (remindersRef && seconds)
+                                                remindersRef->SendTestNotification(*seconds);
+                                            },
+                                            {InputParam{"Second", "10"}}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "devtools/runtime_inspector.hpp"
 #include "framework/module_controller.hpp"
 #include "platform/core/game_object.hpp"
+#include "ui/popup/gift_code_controller.hpp"
 #include "ui/ui_group.hpp"
 
 namespace skarrow::scene {
@@ -42,6 +43,12 @@ void DeveloperTools::BuildModules(engine::Scene& scene) {
   AddInactiveChild<TarskModules::FPSDisplay>(scene, "FPS", console->transform());
   AddInactiveChild<TarskModules::MediationDebuggerView>(scene, "MediationDebugger", console->transform());
   modules->SetActive(true);
+  // The gift-code popup's hidden code opens the console's log viewer.
+  Tarsk::GiftCodeController::LogViewer() = [] {
+    if (TarskModules::CheatCode* c = TarskModules::CheatCode::Instance())
+      if (auto* viewer = c->gameObject()->GetComponentInChildren<TarskModules::LogViewer>(true))
+        viewer->Show();
+  };
 }
 
 void DeveloperTools::BuildCheatGroup(engine::Scene& scene, engine::Transform* sceneRoot) {

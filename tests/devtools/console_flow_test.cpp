@@ -14,6 +14,7 @@
 #include "data/player_secret.hpp"
 #include "devtools/cheat_code.hpp"
 #include "devtools/cheat_code_controller.hpp"
+#include "devtools/log_viewer.hpp"
 #include "devtools/mediation_debugger_view.hpp"
 #include "devtools/runtime_hierarchy.hpp"
 #include "devtools/runtime_inspector.hpp"
@@ -31,9 +32,11 @@
 #include "platform/store/memory_preference_store.hpp"
 #include "platform/ui/text.hpp"
 #include "services/i_analytic_ab_test_service.hpp"
+#include "services/notification_controller.hpp"
 #include "services/service_data.hpp"
 #include "services/services_controller.hpp"
 #include "ui/popup/base_popup.hpp"
+#include "ui/popup/gift_code_controller.hpp"
 #include "ui/popup/group_popup.hpp"
 #include "ui/ui_group.hpp"
 
@@ -93,6 +96,7 @@ TEST_F(ConsoleFlowTest, TheCommandsOfTheGameFollowTheConsolesOwnInTheirOrder) {
                                              "AppLovin Mediation Debugger",
                                              "ab_boss_mode",
                                              "Download DATA",
+                                             "Send Test Notification",
                                              "RESET Player Data!!!!!",
                                              "Open Popup",
                                              "Print Player Secret",
@@ -421,6 +425,28 @@ TEST_F(ConsoleFlowTest, TheSwitchesAndToolsOfTheGameDoWhatTheirButtonsSay) {
   engine::Log::ClearRecent();
   ASSERT_TRUE(console.Press("Print Player Secret"));
   EXPECT_TRUE(engine::Log::RecentContains("\"levelGame\":"));
+}
+
+TEST_F(ConsoleFlowTest, TheTestReminderAndTheGiftCodesLogViewerReachTheirControllers) {
+  GameHarness h;
+  ASSERT_TRUE(h.game().isHaveNotification) << "the concluded results turn reminders on";
+  CheatCode& console = OpenConsole(h);
+  TarskModules::CheatCodeParam* reminder = console.GetCheatCodeParam("Send Test Notification");
+  ASSERT_NE(reminder, nullptr);
+  ASSERT_EQ(reminder->inputParams.size(), 1u);
+  EXPECT_EQ(reminder->inputParams[0].label, "Second");
+  EXPECT_EQ(reminder->inputParams[0].value, "10");
+  console.EditInput("Send Test Notification", 0, "3");
+  ASSERT_TRUE(console.Press("Send Test Notification"));
+  EXPECT_EQ(Tarsk::Controllers::Get<Tarsk::NotificationController>()->testNotificationSeconds(), 3);
+  console.PressHide();
+
+  auto* viewer = console.gameObject()->GetComponentInChildren<TarskModules::LogViewer>(true);
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_FALSE(viewer->isShown());
+  ASSERT_TRUE(static_cast<bool>(Tarsk::GiftCodeController::LogViewer()));
+  Tarsk::GiftCodeController::LogViewer()();
+  EXPECT_TRUE(viewer->isShown());
 }
 
 TEST_F(ConsoleFlowTest, TheModuleControllerFindsTheConsoleAndReadsTheStoredLogSwitch) {

@@ -160,13 +160,13 @@ TEST_F(ConsoleWindowTest, TheGestureAndTheCodeOpenTheCommandListOverTheGameAtBot
 }
 
 TEST_F(ConsoleWindowTest, WhileOpenTheGameHearsNoTapsAndClosingGivesThemBack) {
-  // At 540x960: rows from 96, 48 apart, 40 high. Row 2 "Toggle Debug Log" and row 14 "Toggle
-  // Debug Show Event Raise" are centred buttons; row 10 "Set Level" starts at 280 after its
+  // At 540x960: rows from 96, 48 apart, 40 high. Row 2 "Toggle Debug Log" and row 15 "Toggle
+  // Debug Show Event Raise" are centred buttons; row 11 "Set Level" starts at 280 after its
   // input. Taps at (30, 500) hit no command; "Close" is at (20, 20).
   const std::string script = OpenScript(540, 960) +
                              "2.00 down 270 212\n2.05 up 270 212\n"  // verbose log
-                             "2.40 down 270 788\n2.45 up 270 788\n"  // echo every event
-                             "2.80 down 345 596\n2.85 up 345 596\n"  // Set Level 20: a new level
+                             "2.40 down 270 836\n2.45 up 270 836\n"  // echo every event
+                             "2.80 down 345 644\n2.85 up 345 644\n"  // Set Level 20: a new level
                              "7.00 down 30 500\n7.05 up 30 500\n"    // the console is open
                              "7.50 down 30 500\n7.55 up 30 500\n"
                              "8.00 down 70 40\n8.05 up 70 40\n"    // Close
