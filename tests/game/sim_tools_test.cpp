@@ -65,8 +65,9 @@ TEST_F(SimToolsTest, ARowPerPlayAgreesWithTheSummary) {
     EXPECT_GE(row["enemy_level"].get<int>(), row["level"].get<int>());
     EXPECT_GT(row["shots"].get<int>(), 0) << line;
     // A won level sank every enemy: all their hit points were dealt.
-    if (row["won"].get<bool>() && !row["boss_revived"].get<bool>())
+    if (row["won"].get<bool>() && !row["boss_revived"].get<bool>()) {
       EXPECT_EQ(row["damage_dealt"], row["enemy_hp"]) << line;
+    }
   }
   EXPECT_EQ(won, summary["won"].get<int>());
   EXPECT_DOUBLE_EQ(gold, summary["gold_earned"].get<double>());
