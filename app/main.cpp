@@ -320,6 +320,9 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
         case engine::PointerScript::Kind::Up:
           backend.PointerUp(a.position);
           break;
+        case engine::PointerScript::Kind::Type:
+          backend.TypeText(a.text);
+          break;
         case engine::PointerScript::Kind::Quit:
           backend.engine().RequestQuit();
           break;

@@ -8,17 +8,23 @@
 #include "battle/sniper_controller.hpp"
 #include "collection/ship_collection_controller.hpp"
 #include "data/data_controller.hpp"
+#include "data/design_data_controller.hpp"
 #include "data/formula_controller.hpp"
+#include "devtools/cheat_code.hpp"
+#include "devtools/cheat_code_controller.hpp"
 #include "framework/base_behaviour.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
+#include "framework/module_controller.hpp"
 #include "framework/pool.hpp"
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
+#include "platform/ui/event_system.hpp"
 #include "scene/battle_scene.hpp"
 #include "scene/battle_screen.hpp"
 #include "scene/battle_tracking.hpp"
+#include "scene/developer_tools.hpp"
 #include "scene/consent_screen.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
@@ -54,6 +60,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
       ->runStateSwitches = content.runStateSwitches;
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
+  scene.CreateGameObject("DesignDataController", root->transform())->AddComponent<Tarsk::DesignDataController>();
   // The battle: after the records are loaded and the design table chosen.
   scene.CreateGameObject("GameController", root->transform())->AddComponent<Tarsk::GameController>();
   scene.CreateGameObject("CameraController", root->transform())->AddComponent<Tarsk::CameraController>();
@@ -76,6 +83,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   // After the screen's controllers: the bot presses what they have wired.
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
+  // Last: its commands follow those of the controllers above, and it reads the screen's popups.
+  scene.CreateGameObject("CheatCodeController", root->transform())->AddComponent<Tarsk::CheatCodeController>();
 
   // Controllers that must outlive a reload of the first scene.
   engine::GameObject* statics = scene.CreateGameObject("StaticObjects");
@@ -88,6 +97,7 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   empty->emptyObject = group;
   empty->emptyTransform = group->transform();
   events->m_SceneRootObj = sceneRoot;
+  DeveloperTools::BuildCheatGroup(scene, sceneRoot->transform());
 
   // The flags and the arena's pictures are drawn from shapes, made once from the country list.
   if (content.config) Tarsk::ArenaPictures::Register(content.config->arenaConfig);
@@ -111,6 +121,10 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
     }
     consent->adMediationSdk = services->adMediationSdk;
   }
+  DeveloperTools::BuildInspector(scene, *screen);
+  // After the event controller: the stored verbose-log switch has the last word over its
+  // device rule. The console's commands are put up on the first frame, after every wake-up.
+  DeveloperTools::BuildModules(scene);
 }
 
 void ResetGameRegistries() {
@@ -121,6 +135,11 @@ void ResetGameRegistries() {
   Tarsk::MainThreadDispatcher::Reset();
   Tarsk::TrackingEvent::TrackingEventSources::Clear();
   Tarsk::BaseController::m_DesignConfig = nullptr;
+  TarskModules::ModuleController::ResetStatics();
+  Tarsk::CheatCodeController::ResetStatics();
+  // A console left open by the last game must not keep the next one's screen deaf.
+  TarskModules::CheatCode::ResetGameInputHolds();
+  engine::EventSystem::SetInputEnabled(true);
 }
 
 void RegisterScenes(engine::Scene& scene, GameContent content) {

@@ -44,7 +44,7 @@ GameHarness::GameHarness(Options options)
   skarrow::scene::ResetGameRegistries();
   engine::Application::set_environment(options.deviceServices ? engine::Environment::Device
                                                               : engine::Environment::Development);
-  engine::PreferenceStore::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
+  engine::PreferenceStore::SetCurrent(options.store ? options.store : std::make_shared<engine::MemoryPreferenceStore>());
   Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 3), "harness key phrase", "harness data phrase");
 
   auto loaded = skarrow::scene::LoadGameContent(SKARROW_ASSETS "/config");

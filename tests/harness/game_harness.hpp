@@ -19,6 +19,7 @@
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "platform/backend/headless_backend.hpp"
+#include "platform/store/preference_store.hpp"
 #include "scene/game_content.hpp"
 
 namespace harness {
@@ -46,6 +47,9 @@ class GameHarness {
     bool deviceServices = false;
     // Run-state switches as `--set` gives them (NAME=VALUE), after the A/B results.
     std::vector<std::string> set;
+    // The preference store to play on (a game after another on the same device); a new empty
+    // one when null.
+    std::shared_ptr<engine::PreferenceStore> store;
   };
 
   GameHarness();

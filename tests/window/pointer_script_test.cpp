@@ -61,12 +61,24 @@ TEST(PointerScriptTest, AMistakeNamesTheFileTheLineAndWhatIsWrong) {
       {"1.2 up 300777777777777777777777777777777777777777777777777 650\n",
        "play.txt:1: 'up' position is outside -1000000 to 1000000 pixels"},
       {"0.5 move 10 -1000001\n", "play.txt:1: 'move' position is outside"},
+      {"0.5 type\n", "play.txt:1: 'type' needs the word"},
+      {"0.5 type two words\n", "play.txt:1: unexpected 'words'"},
   };
   for (const Case& c : cases) {
     auto result = Parse(c.text);
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
     EXPECT_NE(std::get<std::string>(result).find(c.says), std::string::npos) << std::get<std::string>(result);
   }
+}
+
+TEST(PointerScriptTest, ATypedWordIsOneActionWithItsText) {
+  auto result = Parse("0.5 down 1 2\n0.6 type Harbour9  # the access code\n");
+  ASSERT_TRUE(std::holds_alternative<PointerScript>(result)) << std::get<std::string>(result);
+  const auto& actions = std::get<PointerScript>(result).actions();
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[1].kind, PointerScript::Kind::Type);
+  EXPECT_EQ(actions[1].text, "Harbour9");
+  EXPECT_EQ(actions[0].text, "");
 }
 
 TEST(PointerScriptTest, AdvanceHandsOutEachDueActionOnceInOrder) {

@@ -52,11 +52,15 @@ PointerScript::Result PointerScript::Parse(std::istream& in, const std::string& 
       a.kind = Kind::Move;
     else if (verb == "up")
       a.kind = Kind::Up;
+    else if (verb == "type")
+      a.kind = Kind::Type;
     else if (verb == "quit")
       a.kind = Kind::Quit;
     else
-      return Where(sourceName, line) + "unknown action '" + verb + "' (expected down, move, up or quit)";
-    if (a.kind != Kind::Quit) {
+      return Where(sourceName, line) + "unknown action '" + verb + "' (expected down, move, up, type or quit)";
+    if (a.kind == Kind::Type) {
+      if (!(words >> a.text)) return Where(sourceName, line) + "'type' needs the word to type";
+    } else if (a.kind != Kind::Quit) {
       double x = 0.0, y = 0.0;
       if (!ReadNumber(words, x) || !ReadNumber(words, y))
         return Where(sourceName, line) + "'" + verb + "' needs two numbers: x and y in window pixels";

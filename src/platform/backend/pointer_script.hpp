@@ -11,22 +11,24 @@
 
 namespace engine {
 
-// A timed list of pointer actions that a backend replays, one per line:
+// A timed list of pointer actions (and typed words) that a backend replays, one per line:
 //
 //   # comments and blank lines are ignored
 //   0.50 down 270 700     seconds of game time, action, window pixels from the top-left
 //   0.80 move 300 650
 //   1.20 up 300 650
+//   1.50 type k3y9        text typed on the keyboard (one word), to the focused text field
 //   2.00 quit             ends the run
 //
 // Times may not go backwards. Several actions may share a time; they apply in file order.
 class PointerScript {
  public:
-  enum class Kind { Down, Move, Up, Quit };
+  enum class Kind { Down, Move, Up, Type, Quit };
   struct Action {
     double time = 0.0;
     Kind kind = Kind::Move;
     glm::vec2 position{0.0f};
+    std::string text;  // for Type
     int line = 0;
   };
   using Result = std::variant<PointerScript, std::string>;  // the script, or what is wrong

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/app/link_opener.hpp"
 #include "platform/core/screen.hpp"
@@ -134,7 +135,39 @@ float SdlBackend::NextDelta() {
   return std::clamp(static_cast<float>(seconds), 0.0f, kMaxDeltaSeconds) * m_Options.speed;
 }
 
+SdlBackend::GuiPointer SdlBackend::TakeGuiPointer() {
+  GuiPointer p = m_GuiPointer;
+  p.down = m_PointerHeld || m_PressedSinceGui;
+  m_PressedSinceGui = false;
+  return p;
+}
+
+void SdlBackend::TypeText(const std::string& utf8) {
+  // SDL carries typed text in pieces of at most 31 bytes; a piece never splits a character.
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    std::size_t n = std::min<std::size_t>(utf8.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (n > 0 && at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;
+    if (n == 0) break;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = m_Window ? SDL_GetWindowID(m_Window) : 0;
+    std::memcpy(e.text.text, utf8.data() + at, n);
+    e.text.text[n] = '\0';
+    SDL_PushEvent(&e);
+    at += n;
+  }
+}
+
 void SdlBackend::Pointer(PointerKind kind, glm::vec2 windowPixel) {
+  m_GuiPointer.windowPoint = windowPixel;
+  m_GuiPointer.known = true;
+  if (kind == PointerKind::Down) {
+    m_PointerHeld = true;
+    m_PressedSinceGui = true;
+  } else if (kind == PointerKind::Up) {
+    m_PointerHeld = false;
+  }
   // Window points to drawable pixels (they differ on high-density screens), then to the
   // bottom-left origin the game reads.
   int ww = 0, wh = 0;

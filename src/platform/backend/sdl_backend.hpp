@@ -75,6 +75,20 @@ class SdlBackend {
   void PointerDown(glm::vec2 windowPixel) { Pointer(PointerKind::Down, windowPixel); }
   void PointerMove(glm::vec2 windowPixel) { Pointer(PointerKind::Move, windowPixel); }
   void PointerUp(glm::vec2 windowPixel) { Pointer(PointerKind::Up, windowPixel); }
+  // Text typed on the keyboard: it arrives with the next frame's window events, as a key
+  // press's text does.
+  void TypeText(const std::string& utf8);
+
+  // The finger as the debug GUI sees it this frame, in window points: where it last was, and
+  // whether it is held or was pressed since the last frame (a tap within one frame still
+  // reaches the GUI as a press). Real and scripted pointers alike; the GUI's own reading of
+  // the system mouse would miss the scripted ones.
+  struct GuiPointer {
+    glm::vec2 windowPoint{0.0f};
+    bool down = false;
+    bool known = false;  // no pointer action yet
+  };
+  GuiPointer TakeGuiPointer();
 
   int framesRun() const { return m_Frames; }
   // Seconds the last frame's tick was given (after clamping).
@@ -102,6 +116,9 @@ class SdlBackend {
   std::uint64_t m_LastCounter = 0;
   float m_LastDelta = 0.0f;
   int m_Frames = 0;
+  GuiPointer m_GuiPointer;
+  bool m_PointerHeld = false;
+  bool m_PressedSinceGui = false;
   EventHook m_EventHook;
   PointerFilter m_PointerFilter;
   FrameHook m_BeforeTick;

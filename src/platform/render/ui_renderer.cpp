@@ -83,6 +83,11 @@ void UiRenderer::BeginFrame() {
   ImGui::SetCurrentContext(m_Context);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (m_HasPointer) {
+    ImGuiIO& pointerIo = ImGui::GetIO();
+    pointerIo.MousePos = ImVec2(m_Pointer.x, m_Pointer.y);
+    pointerIo.MouseDown[0] = m_PointerDown;
+  }
   ImGui::NewFrame();
   m_InFrame = true;
   // Layouts of labels not drawn for a while (gone, or hidden) are let go.

@@ -39,6 +39,13 @@ class UiRenderer {
   std::optional<std::string> Init(SDL_Window* window, SDL_GLContext context);
   void ProcessEvent(const SDL_Event& e);
 
+  // The pointer the GUI's widgets react to this frame (window points, held or not); without
+  // one the GUI reads the system mouse.
+  void SetPointer(Vector2 windowPoint, bool down) {
+    m_Pointer = windowPoint;
+    m_PointerDown = down;
+    m_HasPointer = true;
+  }
   void BeginFrame();
   void DrawWorldTexts(const std::vector<WorldText*>& texts, const Camera* camera);
   void DrawTree(const Scene& scene);
@@ -99,6 +106,9 @@ class UiRenderer {
   bool m_SdlReady = false;
   bool m_GlReady = false;
   bool m_InFrame = false;
+  Vector2 m_Pointer{0.0f};
+  bool m_PointerDown = false;
+  bool m_HasPointer = false;
   float m_Scale = 0.5f;
   float m_PointsPerPixel = 1.0f;
   Vector2 m_Canvas{kReferenceWidth, kReferenceHeight};

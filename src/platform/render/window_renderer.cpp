@@ -1,5 +1,6 @@
 #include "platform/render/window_renderer.hpp"
 
+#include "platform/core/debug_gui.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 
@@ -29,11 +30,17 @@ void WindowRenderer::ShowAdsOf(std::shared_ptr<sdk::AdMediationSdk> sdk) {
 void WindowRenderer::Render(Scene& scene) {
   // The sea moves on real time, so it keeps rolling while the game's clock is paused.
   m_Scene.Render(scene, Screen::width(), Screen::height(), Time::unscaledTime());
+  if (m_Backend) {
+    const SdlBackend::GuiPointer pointer = m_Backend->TakeGuiPointer();
+    if (pointer.known) m_Ui.SetPointer(pointer.windowPoint, pointer.down);
+  }
   m_Ui.BeginFrame();
   m_Ui.DrawWorldTexts(m_Scene.drawList().texts, m_Scene.camera());
   m_Ui.DrawTree(scene);
   if (m_Ads) m_Ads->Draw(m_Ui.overlay(), m_Ui.font(), m_Ui.pointsPerPixel());
   if (m_Overlay) m_Overlay(m_Ui);
+  // The developer tools last, over everything the game draws.
+  DebugGui::Draw();
   m_Ui.EndFrame();
   ++m_Frames;
 }

@@ -14,8 +14,8 @@
 namespace engine {
 
 // Everything drawn into the window each frame, in order: the 3D scene, world texts, the UI
-// tree, then the ads and any overlay (the developer console later). The engine calls it at
-// the end of each tick.
+// tree, then the ads, any overlay and the debug GUI's drawers (the developer console). The
+// engine calls it at the end of each tick.
 class WindowRenderer : public IRenderer {
  public:
   using Overlay = std::function<void(UiRenderer&)>;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.hpp"
+#include "platform/core/debug_gui.hpp"
+
+namespace engine::sdk {
+class AdMediationSdk;
+}
+
+namespace TarskModules {
+
+// The ad SDK's mediation debugger: what the simulated ad-mediation SDK holds right now (its
+// start-up, consent, banners, the ad on screen, counts) and the calls the game made on it,
+// newest last. A child of the console, inactive until the console's button opens it.
+class MediationDebuggerView : public engine::Behaviour, public engine::IDebugGui {
+  ENGINE_COMPONENT(MediationDebuggerView)
+
+ public:
+  static constexpr std::size_t kMaxCalls = 60;
+
+  void Show(std::shared_ptr<engine::sdk::AdMediationSdk> sdk);
+  void Hide();
+  bool isShown() const;
+
+  // The state lines, then the recent calls (at most kMaxCalls); empty without an SDK.
+  std::vector<std::string> StateLines() const;
+  std::vector<std::string> CallLines() const;
+
+  // While shown it covers the screen: the game's UI input is held off.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnGUI() override;
+
+ private:
+  std::weak_ptr<engine::sdk::AdMediationSdk> m_Sdk;
+};
+
+}  // namespace TarskModules
