@@ -5,6 +5,7 @@
 #include "autoplay/auto_play_controller.hpp"
 #include "battle/game_play_group.hpp"
 #include "battle/ship.hpp"
+#include "collection/ship_collection_controller.hpp"
 #include "data/config/design_config.hpp"
 #include "data/config/game_config.hpp"
 #include "data/design_data_controller.hpp"
@@ -17,6 +18,7 @@
 #include "framework/event_list.hpp"
 #include "framework/utils/json_text_module.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/json/json_writer.hpp"
 #include "platform/log/log.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/tween/tweens.hpp"
@@ -195,6 +197,38 @@ void CheatCodeController::Register(CheatCode& console) {
                                             EventController::RaiseEvent(EventList::GamePlay::UPDATE_GOLD);
                                           },
                                           {InputParam{"", "1000"}}));
+
+  // Card draws of the ship collection, as a bought card (or the advertisement's card) would
+  // give; the collection the player then holds goes to the log.
+  for (const auto& [text, adCard] : {std::pair{"Add Card Collection", false}, std::pair{"ADS Add Card Collection", true}}) {
+    const bool ad = adCard;
+    Own(console.AddCheatCodeButtonWithInput(text,
+                                            [ad](CheatCodeParam& p) {
+                                              const auto count = Input<int>(p);
+                                              auto* collection = Controllers::Get<ShipCollectionController>();
+                                              PlayerSecret* player = PlayerData();
+                                              if (!count || !collection || !player) return;
+                                              collection->BuyRandomShip(*count, ad);
+                                              std::string json;
+                                              engine::json::JsonWriter(json).Value(player->shipCollectibleDictionary);
+                                              engine::Log::Info(json);
+                                            },
+                                            {InputParam{"", "1"}}));
+  }
+  Own(console.AddCheatCodeButtonWithInput("Fixed Ship Id Receive",
+                                          [](CheatCodeParam& p) {
+                                            const auto id = Input<int>(p);
+                                            if (auto* collection = Controllers::Get<ShipCollectionController>(); id && collection)
+                                              collection->fixedShipIdReceive = *id;
+                                          },
+                                          {InputParam{"", "0"}}));
+  Own(console.AddCheatCodeButtonWithInput("Fixed Ads Ship Id Receive",
+                                          [](CheatCodeParam& p) {
+                                            const auto id = Input<int>(p);
+                                            if (auto* collection = Controllers::Get<ShipCollectionController>(); id && collection)
+                                              collection->fixedAdsShipIdReceive = *id;
+                                          },
+                                          {InputParam{"", "0"}}));
 
   Own(console.AddCheatCodeButtonWithInput("Set Ally Side Cannons",
                                           [](CheatCodeParam& p) {

@@ -37,6 +37,7 @@
 #include "services/services_controller.hpp"
 #include "ui/popup/base_popup.hpp"
 #include "ui/popup/gift_code_controller.hpp"
+#include "collection/popup_buy_ship_choose_one.hpp"
 #include "ui/popup/group_popup.hpp"
 #include "ui/ui_group.hpp"
 
@@ -103,6 +104,10 @@ TEST_F(ConsoleFlowTest, TheCommandsOfTheGameFollowTheConsolesOwnInTheirOrder) {
                                              "Set Level",
                                              "Set Level Offset",
                                              "Add Gold",
+                                             "Add Card Collection",
+                                             "ADS Add Card Collection",
+                                             "Fixed Ship Id Receive",
+                                             "Fixed Ads Ship Id Receive",
                                              "Set Ally Side Cannons",
                                              "Toggle Debug Show Event Raise",
                                              "Toggle NoAds",
@@ -129,6 +134,46 @@ TEST_F(ConsoleFlowTest, TheCommandsOfTheGameFollowTheConsolesOwnInTheirOrder) {
   EXPECT_NE(console.GetCheatCodeParam("PlayerSecret/levelGame"), nullptr);
   EXPECT_EQ(console.GetCheatCodeParam("Set Level")->inputParams[0].value, "20");
   EXPECT_EQ(console.GetCheatCodeParam("Add Gold")->inputParams[0].value, "1000");
+}
+
+// With the collection on, "Fixed Ship Id Receive" 3 makes every card ship 3: two draws give
+// the first card at once and offer the second in the card popup. The advertisement's command
+// takes the advertisement's card of each draw but the last, here the fixed ship 4.
+TEST_F(ConsoleFlowTest, TheCardCommandsDrawFromTheShipCollection) {
+  GameHarness::Options o;
+  o.set = {"isHaveShipCollection=true"};
+  GameHarness h(o);
+  ASSERT_TRUE(WaitForTapToPlay(h));
+  CheatCode& console = OpenConsole(h);
+  auto owned = [&](int id) {
+    const auto& ships = h.player().shipCollectibleDictionary;
+    if (!ships) return false;
+    auto it = ships->find(id);
+    return it != ships->end() && (it->second.level > 0 || it->second.progressCount > 0);
+  };
+  const int bought = h.player().numberCardShipBuy;
+  console.EditInput("Fixed Ship Id Receive", 0, "3");
+  ASSERT_TRUE(console.Press("Fixed Ship Id Receive"));
+  console.EditInput("Add Card Collection", 0, "2");
+  ASSERT_TRUE(console.Press("Add Card Collection"));
+  EXPECT_EQ(h.player().numberCardShipBuy, bought + 2) << "two draws";
+  EXPECT_TRUE(owned(3)) << "the first draw's card, the fixed ship";
+  Tarsk::UIGroup* ui = Tarsk::BaseController::UI();
+  ASSERT_TRUE(ui && ui->GetGroupPopup());
+  auto* popup = ui->GetGroupPopup()->GetPopup<Tarsk::PopupBuyShipChooseOne>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isShowing()) << "the last draw waits in the card popup";
+
+  console.EditInput("Fixed Ads Ship Id Receive", 0, "4");
+  ASSERT_TRUE(console.Press("Fixed Ads Ship Id Receive"));
+  console.EditInput("ADS Add Card Collection", 0, "2");
+  ASSERT_TRUE(console.Press("ADS Add Card Collection"));
+  EXPECT_TRUE(owned(4)) << "the advertisement's card";
+
+  console.EditInput("Add Card Collection", 0, "none");
+  const int count = h.player().numberCardShipBuy;
+  console.Press("Add Card Collection");
+  EXPECT_EQ(h.player().numberCardShipBuy, count) << "a count that is not a number draws nothing";
 }
 
 TEST_F(ConsoleFlowTest, SetLevelOneResetsTheBattleToLevelOne) {
