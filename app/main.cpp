@@ -136,7 +136,7 @@ struct PlayOptions {
   float speed = 1.0f;
   bool autoplay = false;
   std::string screenshotOn;  // a moment of the game instead of a frame or a time: "game-over", ...
-  bool askConsent = false;
+  bool noConsent = false;  // the consent screen skipped (tests, demos)
 };
 
 // The game-over screen is up and settled: the moment `--screenshot-on game-over` waits for.
@@ -356,7 +356,8 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
       engine::Log::Error("progress cannot be saved: " + why);
     };
     skarrow::scene::GameContent windowContent = content;
-    windowContent.askConsent = play.askConsent;
+    // A first start asks for consent where it applies, as the shipped game does.
+    windowContent.askConsent = !play.noConsent;
     // The player's own desktop reminds them after they leave.
     windowContent.notifications =
         std::make_shared<engine::sdk::DesktopNotificationService>("skarrow-reminder-");
@@ -633,9 +634,8 @@ int main(int argc, char** argv) {
       ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
   playCmd->add_flag("--autoplay", play.autoplay, "Let the bot play");
-  playCmd->add_flag(
-      "--ask-consent", play.askConsent,
-      "Ask for privacy consent as a first start does where it applies (remembered once accepted)");
+  playCmd->add_flag("--no-consent", play.noConsent,
+                    "Skip the privacy consent screen a first start shows (for tests and demos)");
   playCmd->add_option("--speed", play.speed, "Run game time this many times as fast (0.1 to 8)")
       ->check(FiniteRange(0.1, 8.0));
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")

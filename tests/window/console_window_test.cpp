@@ -93,7 +93,7 @@ class ConsoleWindowTest : public ::testing::Test {
   // A device run (the default environment) on a fixed step, with its own data folder.
   std::string Common(const std::string& size) const {
     return "play --fixed-step --seed 3 --size " + size + " --data-dir '" + (dir / ("data" + size)).string() +
-           "' --assets '" + std::string(SKARROW_ASSETS) + "'";
+           "' --assets '" + std::string(SKARROW_ASSETS) + "' --no-consent";
   }
   // Eight corner taps (bottom-left, top-left, top-right, ...) from 0.3 s, then the code typed.
   std::string OpenScript(int w, int h) const {
@@ -160,32 +160,33 @@ TEST_F(ConsoleWindowTest, TheGestureAndTheCodeOpenTheCommandListOverTheGameAtBot
 }
 
 TEST_F(ConsoleWindowTest, WhileOpenTheGameHearsNoTapsAndClosingGivesThemBack) {
-  // At 540x960: rows from 96, 48 apart, 40 high. Row 2 "Toggle Debug Log" and row 15 "Toggle
-  // Debug Show Event Raise" are centred buttons; row 11 "Set Level" starts at 280 after its
-  // input. Taps at (30, 500) hit no command; "Close" is at (20, 20).
-  const std::string script = OpenScript(540, 960) +
-                             "2.00 down 270 212\n2.05 up 270 212\n"  // verbose log
-                             "2.40 down 270 836\n2.45 up 270 836\n"  // echo every event
-                             "2.80 down 345 644\n2.85 up 345 644\n"  // Set Level 20: a new level
-                             "7.00 down 30 500\n7.05 up 30 500\n"    // the console is open
+  // At 540x1100 (tall enough for the first twenty commands): rows from 110, 48 apart, 40 high.
+  // Row 2 "Toggle Debug Log" and row 19 "Toggle Debug Show Event Raise" are centred buttons;
+  // row 11 "Set Level" starts at 280 after its input. Taps at (30, 500) hit no command;
+  // "Close" is at (20, 20).
+  const std::string script = OpenScript(540, 1100) +
+                             "2.00 down 270 226\n2.05 up 270 226\n"    // verbose log
+                             "2.40 down 270 1042\n2.45 up 270 1042\n"  // echo every event
+                             "2.80 down 345 658\n2.85 up 345 658\n"    // Set Level 20: a new level
+                             "7.00 down 30 500\n7.05 up 30 500\n"      // the console is open
                              "7.50 down 30 500\n7.55 up 30 500\n"
                              "8.00 down 70 40\n8.05 up 70 40\n"    // Close
                              "8.50 down 30 500\n8.55 up 30 500\n"  // tap to play
                              "10.0 quit\n";
   const fs::path file = Write("input.txt", script);
-  ProgramResult run = Skarrow(Common("540x960") + " --script '" + file.string() + "'");
+  ProgramResult run = Skarrow(Common("540x1100") + " --script '" + file.string() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string& out = run.output;
   const size_t reset = out.find("RaiseEventLocal: GamePlay.CHEAT_RESET_LEVEL");
   ASSERT_NE(reset, std::string::npos) << "the console's buttons took the clicks\n" << out;
   const size_t ready = out.find("RaiseEventLocal: GamePlay.CAMERA_NEW_GAME", reset);
   ASSERT_NE(ready, std::string::npos) << "the new level waits for its tap\n" << out;
-  const size_t closed = out.find("input: pointer up at (70, 920)", ready);
+  const size_t closed = out.find("input: pointer up at (70, 1060)", ready);
   ASSERT_NE(closed, std::string::npos) << out;
   const size_t turn = out.find("RaiseEventLocal: GamePlay.START_NEW_TURN", ready);
   ASSERT_NE(turn, std::string::npos) << "after closing, the tap starts the turn\n" << out;
   EXPECT_GT(turn, closed) << "no tap reached the game while the console was open\n" << out;
-  EXPECT_NE(out.find("input: pointer down at (30, 460)", ready), std::string::npos) << "the taps were made";
+  EXPECT_NE(out.find("input: pointer down at (30, 600)", ready), std::string::npos) << "the taps were made";
   EXPECT_NE(out.find("skarrow: level 20:"), std::string::npos) << out;
 }
 

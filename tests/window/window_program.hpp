@@ -101,7 +101,9 @@ class WindowProgramTest : public ::testing::Test {
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);
   }
-  std::string Common() const {
+  // A window run on this test's data folder, past the consent screen a first start shows.
+  std::string Common() const { return CommonWithConsent() + " --no-consent"; }
+  std::string CommonWithConsent() const {
     return "--data-dir '" + (dir / "data").string() + "' --assets '" + std::string(SKARROW_ASSETS) + "'";
   }
   fs::path dir;

@@ -236,7 +236,7 @@ TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("20 frames in the window"), std::string::npos) << run.output;
   EXPECT_TRUE(fs::exists(dir / "data" / "preferences.db")) << run.output;
-  ProgramRun again = Skarrow("headless --frames 10 --env development " + Common());
+  ProgramRun again = Skarrow("headless --frames 10 --env development " + CommonWithConsent());
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_NE(again.output.find("m_PlayerSecret.lastVersion : 0.1.0"), std::string::npos)
       << "the window run saved the record on quit\n"
@@ -374,8 +374,8 @@ int AcceptGreen(const Picture& pic) {
 // game then starts, and the next start goes straight to it.
 TEST_F(WindowProgramTest, ConsentIsAskedOnTheFirstStartOnly) {
   const fs::path first = dir / "consent.png";
-  ProgramRun run = Skarrow("play --ask-consent --fixed-step --env development --screenshot '" + first.string() +
-                           "' --after-frames 20 " + Common());
+  ProgramRun run = Skarrow("play --fixed-step --env development --screenshot '" + first.string() +
+                           "' --after-frames 20 " + CommonWithConsent());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture asked = Load(first);
   ASSERT_EQ(asked.width, 540);
@@ -384,13 +384,13 @@ TEST_F(WindowProgramTest, ConsentIsAskedOnTheFirstStartOnly) {
 
   const fs::path script = dir / "accept.txt";
   std::ofstream(script) << "0.50 down 270 630\n0.60 up 270 630\n3.00 quit\n";
-  run = Skarrow("play --ask-consent --fixed-step --env development --script '" + script.string() + "' " + Common());
+  run = Skarrow("play --fixed-step --env development --script '" + script.string() + "' " + CommonWithConsent());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("level 1:"), std::string::npos) << "accepting starts the game\n" << run.output;
 
   const fs::path again = dir / "again.png";
-  run = Skarrow("play --ask-consent --fixed-step --env development --screenshot '" + again.string() +
-                "' --after-frames 20 " + Common());
+  run = Skarrow("play --fixed-step --env development --screenshot '" + again.string() +
+                "' --after-frames 20 " + CommonWithConsent());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_LT(AcceptGreen(Load(again)), 500) << "no consent screen the second time";
   EXPECT_NE(run.output.find("level 1:"), std::string::npos) << run.output;
