@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -182,7 +184,11 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     // The house ads of the ad SDK the services run over go on this screen.
     if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
       if (!services->adMediationSdk) services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>();
-      renderer.ShowAdsOf(services->adMediationSdk);
+      // The bot watches every ad to its end and carries on, as it does headless.
+      renderer.ShowAdsOf(services->adMediationSdk, [] {
+        const Tarsk::Game* game = Tarsk::BaseController::Game();
+        return game && game->isAutoPlay;
+      });
     }
   }
   if (play.autoplay)
@@ -295,6 +301,18 @@ int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bo
   return summary.stoppedBecause.empty() ? 0 : 130;
 }
 
+// CLI11 takes the word after a numeric option as its value even when it is the next option
+// ("--levels --data-dir D"): say that the number is missing instead of "not in range".
+const CLI::Validator kNumber(
+    [](std::string& value) -> std::string {
+      const bool option = value.size() > 1 && value[0] == '-' &&
+                          !std::isdigit(static_cast<unsigned char>(value[1])) && value[1] != '.';
+      return option ? "a number is missing (found the option " + value + " in its place)" : std::string();
+    },
+    "NUMBER");
+
+constexpr const char* kCommands[] = {"play", "headless", "sim"};
+
 bool ParseSize(PlayOptions& play) {
   static const std::regex form("^([0-9]{2,5})x([0-9]{2,5})$");
   std::smatch m;
@@ -309,6 +327,7 @@ bool ParseSize(PlayOptions& play) {
 int main(int argc, char** argv) {
   CLI::App app{"Skarrow: turn-based naval combat"};
   app.require_subcommand(0, 1);
+  app.set_version_flag("--version", std::string("skarrow ") + SKARROW_VERSION);
 
   CommonOptions playCommon, headlessCommon;
   PlayOptions play;
@@ -317,10 +336,12 @@ int main(int argc, char** argv) {
   playCmd->add_option("--size", play.size, "Window size in pixels, WxH (default 540x960)");
   auto* shotOpt = playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window to FILE and quit");
   playCmd->add_option("--after-frames", play.afterFrames, "Frames to run before the screenshot (default 30)")
+      ->check(kNumber)
       ->check(CLI::Range(1, 1'000'000))
       ->needs(shotOpt);
   // Scripted runs step by real frames; a moment of game time is the same in every run.
   playCmd->add_option("--after-seconds", play.afterSeconds, "Game seconds to run before the screenshot (instead of frames)")
+      ->check(kNumber)
       ->check(CLI::Range(0.001, 1'000'000.0))
       ->needs(shotOpt);
   playCmd->add_option("--screenshot-on", play.screenshotOn, "Take the screenshot at a moment of the game: game-over")
@@ -329,12 +350,15 @@ int main(int argc, char** argv) {
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
   playCmd->add_flag("--autoplay", play.autoplay, "Let the bot play");
   playCmd->add_option("--speed", play.speed, "Run game time this many times as fast (0.1 to 8)")
+      ->check(kNumber)
       ->check(CLI::Range(0.1f, 8.0f));
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")
+      ->check(kNumber)
       ->check(CLI::Range(0, 100'000'000));
   playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");
   playCmd->add_flag("--fixed-step", play.fixedStep, "Step game time by 1/60 s a frame instead of the real clock");
-  playCmd->add_option("--seed", play.seed, "Seed the game's random numbers (default: from the clock)");
+  playCmd->add_option("--seed", play.seed, "Seed the game's random numbers (default: from the clock)")
+      ->check(kNumber);
   // A stand-in battle for trying the renderer; for tests and benchmarks, not players.
   playCmd->add_flag("--demo-scene", play.demoScene)->group("");
   playCmd->add_flag("--demo-ads", play.demoAds)->group("");
@@ -343,14 +367,17 @@ int main(int argc, char** argv) {
   CLI::App* headlessCmd = app.add_subcommand("headless", "Run the game on a virtual clock with no window");
   headlessCommon.AddTo(*headlessCmd);
   headlessCmd->add_option("--frames", frames, "Frames to run on the virtual clock (60 per second)")
+      ->check(kNumber)
       ->check(CLI::Range(0, 10'000'000));
 
   CommonOptions simCommon;
   SimOptions sim;
   CLI::App* simCmd = app.add_subcommand("sim", "The bot plays levels headless, as fast as the CPU allows");
   simCommon.AddTo(*simCmd);
-  simCmd->add_option("--levels", sim.levels, "Levels to play (default 100)")->check(CLI::Range(1, 10'000'000));
-  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)");
+  simCmd->add_option("--levels", sim.levels, "Levels to play (default 100)")
+      ->check(kNumber)
+      ->check(CLI::Range(1, 10'000'000));
+  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)")->check(kNumber);
   simCmd->add_flag("--fresh", sim.fresh, "Start from a new player (the save in the data folder is wiped)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
   simCmd->add_flag("--verbose", sim.verbose, "Show the game's log while it plays");
@@ -358,8 +385,13 @@ int main(int argc, char** argv) {
   // No command, or options straight away: play.
   std::vector<char*> args(argv, argv + argc);
   static char playWord[] = "play";
-  if (argc == 1 || (argv[1][0] == '-' && std::string(argv[1]) != "-h" && std::string(argv[1]) != "--help"))
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (argc == 1 || (first[0] == '-' && first != "-h" && first != "--help" && first != "--version"))
     args.insert(args.begin() + 1, playWord);
+  if (!first.empty() && first[0] != '-' &&
+      std::none_of(std::begin(kCommands), std::end(kCommands), [&](const char* c) { return first == c; }))
+    return Fail("unknown command '" + first +
+                "'; the commands are play (the default), headless and sim; see skarrow --help");
   try {
     app.parse(static_cast<int>(args.size()), args.data());
   } catch (const CLI::ParseError& e) {
@@ -389,6 +421,7 @@ int main(int argc, char** argv) {
     auto loaded = engine::PointerScript::Load(play.script);
     if (auto* error = std::get_if<std::string>(&loaded)) return Fail("--script: " + *error);
     script = std::get<engine::PointerScript>(std::move(loaded));
+    if (auto outside = script->CheckInside(play.width, play.height)) return Fail("--script: " + *outside);
   }
   if (auto status = StartUp(playCommon, content)) return *status;
   const int status = RunWindow(*content, play, playCommon.quiet, std::move(script));

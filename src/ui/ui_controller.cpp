@@ -452,8 +452,10 @@ void UIController::OnReadyAllyAim() {
   engine::Ref<UIGroup> uiRef(ui);
   ui->SetOnTapScreenInput([uiRef] {
     GamePlayGroup* g = GamePlay();
-    const Ship* a = g ? g->ally.Get() : nullptr;
+    Ship* a = g ? g->ally.Get() : nullptr;
     if (!uiRef || !a || !a->IsCanFire()) return;
+    // The sight fires this turn's shot: nothing else (the bot's direct shot) may fire it too.
+    a->SetCanFire(false);
     uiRef->SetActiveScreenInput(false);
     uiRef->HidePlay();
     EventController::RaiseEvent(GP::ALLY_SNIPER_ZOOM_AIM);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -85,6 +84,10 @@ TEST_F(SkarrowProgramTest, BadInputStopsWithStatusTwoAndSaysWhy) {
     std::string args;
     std::string mentions;
   };
+  {
+    std::ofstream script(dir / "wide.txt");
+    script << "0.5 down 100 100\n1.0 up 700 100\n";
+  }
   const Case cases[] = {
       {"headless --frames nope", "--frames"},
       {"headless --env moon", "--env"},
@@ -99,6 +102,13 @@ TEST_F(SkarrowProgramTest, BadInputStopsWithStatusTwoAndSaysWhy) {
       {"play --script '" + (dir / "no-script.txt").string() + "'", "no-script.txt"},
       {"play --assets '" + (dir / "missing").string() + "'", "missing"},
       {"fly", "fly"},
+      {"bogus", "unknown command 'bogus'; the commands are play (the default), headless and sim"},
+      {"sim --levels --seed 3", "--levels: a number is missing (found the option --seed in its place)"},
+      {"headless --frames --env development", "--frames: a number is missing"},
+      {"play --speed --fixed-step", "--speed: a number is missing"},
+      // Script points are window pixels: one outside the window is a mistake, named by its line.
+      {"play --size 540x960 --script '" + (dir / "wide.txt").string() + "'",
+       "wide.txt:2: 700 100 is outside the 540x960 window"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Skarrow(c.args + " --data-dir '" + (dir / "data").string() + "'");
@@ -107,12 +117,23 @@ TEST_F(SkarrowProgramTest, BadInputStopsWithStatusTwoAndSaysWhy) {
   }
 }
 
+TEST_F(SkarrowProgramTest, VersionAndHelpNameTheProgramAndItsCommands) {
+  ProgramRun version = Skarrow("--version");
+  EXPECT_EQ(version.status, 0) << version.output;
+  EXPECT_EQ(version.output, "skarrow 0.1.0\n");
+  ProgramRun help = Skarrow("--help");
+  EXPECT_EQ(help.status, 0) << help.output;
+  for (const char* command : {"play", "headless", "sim"})
+    EXPECT_NE(help.output.find(command), std::string::npos) << help.output;
+}
+
 TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
   ProgramRun run = Skarrow("headless " + Common() + " --frames 10 --env development");
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(fs::path(SKARROW_ASSETS) / "settings.json");
   std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* key : {"secure_store_key_passphrase", "secure_store_data_passphrase", "secure_store_salt_base64"}) {
+  for (const char* key :
+       {"secure_store_key_passphrase", "secure_store_data_passphrase", "secure_store_salt_base64"}) {
     const size_t at = settings.find(std::string("\"") + key + "\"");
     ASSERT_NE(at, std::string::npos) << key;
     const size_t open = settings.find('"', settings.find(':', at) + 1);
@@ -148,8 +169,8 @@ TEST_F(SkarrowProgramTest, SimPlaysLevelsAndASecondRunGoesOnFromTheFirst) {
   ASSERT_EQ(first.status, 0) << first.output;
   const nlohmann::json a = LastJsonLine(first.output);
   ASSERT_TRUE(a.is_object()) << first.output;
-  for (const char* key : {"levels_played", "won", "lost", "level_start", "level_reached", "gold_earned", "gold_spent",
-                          "upgrades_bought", "ads_shown", "levels_per_second"})
+  for (const char* key : {"levels_played", "won", "lost", "level_start", "level_reached", "gold_earned",
+                          "gold_spent", "upgrades_bought", "ads_shown", "levels_per_second"})
     EXPECT_TRUE(a.contains(key)) << key;
   EXPECT_EQ(a["levels_played"], 3);
   EXPECT_EQ(a["won"].get<int>() + a["lost"].get<int>(), 3);

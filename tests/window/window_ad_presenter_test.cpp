@@ -93,7 +93,8 @@ TEST_F(WindowAdPresenterTest, AVisibleBannerTakesTheTapsOnItOnly) {
   Tap({270, 10}, {270, 10}, false);
   sdk->ShowBanner("banner");
   Settle(0.0f);
-  const auto box = WindowAdPresenter::BannerBox(BannerPosition::BottomCenter, sdk->BannerHeightPixels(), {540, 960});
+  const auto box =
+      WindowAdPresenter::BannerBox(BannerPosition::BottomCenter, sdk->BannerHeightPixels(), {540, 960});
   EXPECT_EQ(box.y0, 0.0f);
   EXPECT_GT(box.y1, 10.0f);
   Tap({270, 10}, {270, 12});
@@ -108,6 +109,24 @@ TEST(WindowAdPresenterBoxTest, ATopBannerSitsOnTheTopEdgeAndNeverOutgrowsTheScre
   EXPECT_EQ(top.y0, 910.0f);
   const auto huge = WindowAdPresenter::BannerBox(BannerPosition::BottomCenter, 5000.0f, {540, 960});
   EXPECT_EQ(huge.y1, 960.0f);
+}
+
+TEST_F(WindowAdPresenterTest, WhileTheBotPlaysAWatchedAdClosesItselfAndOtherwiseWaitsForTheClose) {
+  bool botPlays = false;
+  presenter->SetClosesItself([&botPlays] { return botPlays; });
+  ShowInterstitial();
+  Settle(6.0f);  // past the 5 s countdown
+  EXPECT_TRUE(sdk->IsFullScreenAdShowing()) << "a player closes it";
+  botPlays = true;
+  Settle(0.016f);
+  EXPECT_FALSE(sdk->IsFullScreenAdShowing()) << "the bot carries on once the countdown has run out";
+
+  // Never before its countdown ends.
+  ShowInterstitial();
+  Settle(3.0f);
+  EXPECT_TRUE(sdk->IsFullScreenAdShowing());
+  Settle(2.5f);
+  EXPECT_FALSE(sdk->IsFullScreenAdShowing());
 }
 
 }  // namespace
