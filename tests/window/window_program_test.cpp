@@ -297,6 +297,31 @@ TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {
   EXPECT_LT(hp, max) << "the shot landed\n" << run.output;
 }
 
+// The bot in the window watches the house ads to their end and plays on: past the tripling
+// advertisement after level 1 and the interstitials after later levels, level after level.
+TEST_F(WindowProgramTest, TheBotPlaysOnThroughTheAdsInTheWindow) {
+  ProgramRun run =
+      Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --frames 1500 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t at = run.output.find("skarrow: level ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  int level = 0;
+  ASSERT_EQ(std::sscanf(run.output.c_str() + at, "skarrow: level %d", &level), 1) << run.output;
+  EXPECT_GE(level, 3) << "the bot went on after the ads\n" << run.output;
+  // The rewards came from ads that were shown in the window and closed.
+  std::ifstream events(dir / "data" / "analytics-events.jsonl");
+  std::string line;
+  int tripled = 0, interstitials = 0;
+  while (std::getline(events, line)) {
+    tripled += line.find("\"sdk\":\"analytics\",\"call\":\"LogEvent\",\"name\":\"show_reward_ad_x_money\"") !=
+               std::string::npos;
+    interstitials +=
+        line.find("\"sdk\":\"analytics\",\"call\":\"LogEvent\",\"name\":\"show_full_ad\"") != std::string::npos;
+  }
+  EXPECT_GE(tripled, 1) << "a tripling ad was watched to its reward";
+  EXPECT_GE(tripled + interstitials, 2) << "more than the first ad";
+}
+
 TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
   ProgramRun run = Skarrow("play --frames 20 --env development " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
