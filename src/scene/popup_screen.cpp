@@ -45,7 +45,8 @@ P* Popup(engine::Scene& scene, Transform* group, const std::string& name, const 
 }
 
 engine::Button* CloseButton(engine::Scene& scene, Transform* panel) {
-  return PillButton(scene, "BtnClose", panel, {1.0f, 1.0f}, {-75.0f, -75.0f}, {110.0f, 110.0f}, "\u2715", 60.0f, kDim);
+  return IconButton(scene, "BtnClose", panel, {1.0f, 1.0f}, {-75.0f, -75.0f}, {110.0f, 110.0f}, "close",
+                    kDim);
 }
 
 // A toggle row: its name on the left, the switch with its "ON" and "OFF" looks on the right.
@@ -122,8 +123,8 @@ Tarsk::PopupGiftCode* BuildGiftCode(engine::Scene& scene, Transform* group) {
 Tarsk::GroupPopup* PopupScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) {
   Transform* root = ui.transform();
   // Under the gold counter, clear of the replay button, which the start may show too.
-  ui.btnSetting = PillButton(scene, "BtnSetting", root, {1.0f, 1.0f}, {-95.0f, -250.0f}, {130.0f, 130.0f}, "\u2699",
-                             80.0f, kDim);
+  ui.btnSetting =
+      IconButton(scene, "BtnSetting", root, {1.0f, 1.0f}, {-95.0f, -250.0f}, {130.0f, 130.0f}, "gear", kDim);
   ui.btnSetting->gameObject()->SetActive(false);
 
   GameObject* go = Stretch(scene, "GroupPopup", root);

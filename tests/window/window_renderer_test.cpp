@@ -115,7 +115,7 @@ TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
 
 // The crown and the advertisement badge are shapes, not plain squares: drawn magenta over the
 // whole window, they leave the background at their notches and show their dark cut-outs.
-TEST_F(WindowFrameTest, TheCrownAndTheAdBadgeHaveTheirShapes) {
+TEST_F(WindowFrameTest, EachPictureHasItsShapeAndAnUnknownNameShowsNothing) {
   ship->SetActive(false);
   wall->SetActive(false);
   engine::GameObject* canvas = backend->scene().CreateGameObject("Canvas");
@@ -139,10 +139,25 @@ TEST_F(WindowFrameTest, TheCrownAndTheAdBadgeHaveTheirShapes) {
     std::vector<Spot> spots;
   };
   const Case cases[] = {
-      {"crown", {{0.5f, 0.65f, true}, {0.5f, 0.2f, true}, {0.3f, 0.2f, false}, {0.7f, 0.2f, false}, {0.02f, 0.5f, false}}},
+      {"crown",
+       {{0.5f, 0.65f, true},
+        {0.5f, 0.2f, true},
+        {0.3f, 0.2f, false},
+        {0.7f, 0.2f, false},
+        {0.02f, 0.5f, false}}},
       // The plate across the middle, its play sign, nothing above or below it.
-      {"ads", {{0.05f, 0.5f, true}, {0.2f, 0.5f, false}, {0.5f, 0.1f, false}, {0.5f, 0.9f, false}, {0.95f, 0.4f, true}}},
-      {"anything else", {{0.3f, 0.2f, true}, {0.02f, 0.02f, true}}},
+      {"ads",
+       {{0.05f, 0.5f, true},
+        {0.2f, 0.5f, false},
+        {0.5f, 0.1f, false},
+        {0.5f, 0.9f, false},
+        {0.95f, 0.4f, true}}},
+      // An image without a picture is a plain rectangle of its colour.
+      {"", {{0.3f, 0.2f, true}, {0.02f, 0.02f, true}}},
+      // A name the game has no drawing for shows nothing at all, never a stand-in.
+      {"no such picture", {{0.5f, 0.5f, false}, {0.3f, 0.2f, false}, {0.02f, 0.02f, false}}},
+      // The defeat's emblem: the skull's crown over its bones, the corners clear.
+      {"skull", {{0.5f, 0.3f, true}, {0.02f, 0.02f, false}, {0.98f, 0.02f, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sprite);

@@ -11,11 +11,12 @@
 #include "platform/anim/camera.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/render/font_locator.hpp"
-#include "platform/ui/rich_text.hpp"
+#include "platform/render/glyph_ranges.hpp"
 #include "platform/render/sprite_shapes.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rich_text.hpp"
 #include "platform/ui/text.hpp"
 
 namespace engine {
@@ -55,8 +56,9 @@ std::optional<std::string> UiRenderer::Init(SDL_Window* window, SDL_GLContext co
   ImFontConfig config;
   config.OversampleH = 2;
   config.OversampleV = 2;
-  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193, 0x2605, 0x2606, 0x2699, 0x2699, 0x2713, 0x2715, 0};
-  m_Font = io.Fonts->AddFontFromFileTTF(fontPath->c_str(), kFontPixels, &config, ranges);
+  static_assert(sizeof(ImWchar) == sizeof(unsigned short));
+  m_Font = io.Fonts->AddFontFromFileTTF(fontPath->c_str(), kFontPixels, &config,
+                                        reinterpret_cast<const ImWchar*>(GlyphRanges::Ranges()));
   if (!m_Font) return "the font " + fontPath->string() + " could not be read";
 
   if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) return std::string("the GUI could not attach to the window");
@@ -238,8 +240,11 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
   const Vector2 min = pivotAt - size * rt->pivot;
   const Vector2 max = min + size;
 
-  // The element's own scale works around its pivot and carries to its children.
-  const Vector3 ls = go->transform()->localScale();
+  // The element's own scale works around its pivot and carries to its children; a button
+  // held down sinks a little under the finger.
+  const Button* held = go->GetComponent<Button>();
+  const float press = held && held->isPressed() && held->interactable() ? 0.94f : 1.0f;
+  const Vector3 ls = go->transform()->localScale() * press;
   Space own;
   own.scale = parent.scale * Vector2(ls.x, ls.y);
   own.origin = parent.origin + parent.scale * (pivotAt * (Vector2(1.0f) - Vector2(ls.x, ls.y)));
@@ -253,8 +258,12 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
 
   if (const Image* image = go->GetComponent<Image>(); image && image->isActiveAndEnabled()) {
     Color color = image->color;
+    // Greyed when it cannot be pressed (as opaque as before: nothing shows through), darker
+    // while held.
     if (const Button* button = go->GetComponent<Button>(); button && !button->interactable())
-      color = Color(Vector3(color) * 0.55f, color.a * 0.8f);
+      color = Color(Vector3(color) * 0.55f, color.a);
+    else if (press < 1.0f)
+      color = Color(Vector3(color) * 0.8f, color.a);
     const ImU32 c = ToU32(color);
     const auto shape = SpriteShapes::Of(image->sprite);
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
