@@ -2,9 +2,9 @@
 //   skarrow [play]   the game in a window (the default)
 //   skarrow headless the game on a virtual clock with no window, for a number of frames
 //   skarrow sim      the bot plays levels headless as fast as the CPU allows
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -12,17 +12,21 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "data/config/config_loader.hpp"
+#include "data/game.hpp"
+#include "data/record_fields.hpp"
+#include "data/run_state_switches.hpp"
 #include "data/security_preferences.hpp"
+#include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
-#include "framework/utils/random_utils.hpp"
 #include "platform/app/app_setup.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/settings.hpp"
@@ -31,8 +35,6 @@
 #include "platform/backend/headless_backend.hpp"
 #include "platform/backend/pointer_script.hpp"
 #include "platform/backend/sdl_backend.hpp"
-#include "platform/anim/physics_world.hpp"
-#include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/log/log.hpp"
@@ -41,15 +43,17 @@
 #include "platform/render/window_renderer.hpp"
 #include "platform/store/sqlite_preference_store.hpp"
 #include "pointer_trace.hpp"
-#include "scene/game_content.hpp"
 #include "scene/battle_report.hpp"
+#include "scene/game_content.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/game_start.hpp"
 #include "services/services_controller.hpp"
+#include "sim/band_table.hpp"
+#include "sim/html_report.hpp"
+#include "sim/sim_runner.hpp"
+#include "sim/sweep.hpp"
 #include "ui/game_over_group.hpp"
 #include "ui/ui_group.hpp"
-#include "data/game.hpp"
-#include "framework/base_controller.hpp"
-#include "sim/sim_runner.hpp"
 
 namespace {
 
@@ -65,13 +69,22 @@ struct CommonOptions {
   engine::AppSetup::Options setup;
   std::string dataDir, assetsDir, settingsFile;
   bool quiet = false;
+  std::vector<std::string> sets;
+  std::string setFile;
 
   void AddTo(CLI::App& command) {
+    command
+        .add_option("--set", sets,
+                    "Set a field of the run state, NAME=VALUE (repeatable; see --list-switches)")
+        ->allow_extra_args(false);
+    command.add_option("--set-file", setFile, "Set run-state fields from FILE, one NAME=VALUE a line");
     command.add_option("--env", setup.environment, "Environment: device or development")
         ->check(CLI::IsMember({"device", "development"}));
     command.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/skarrow)");
-    command.add_option("--assets", assetsDir, "Folder of the game's assets (default: found beside the program)");
-    command.add_option("--settings", settingsFile, "Build settings file (default: $SKARROW_SETTINGS or assets/settings.json)");
+    command.add_option("--assets", assetsDir,
+                       "Folder of the game's assets (default: found beside the program)");
+    command.add_option("--settings", settingsFile,
+                       "Build settings file (default: $SKARROW_SETTINGS or assets/settings.json)");
     command.add_flag("--quiet", quiet, "Print nothing on success");
   }
 };
@@ -110,25 +123,42 @@ void InstallStore() {
   engine::PreferenceStore::SetCurrent(opened.store);
 }
 
-// Folders, settings, key material, every configuration asset; the store of the data folder.
+// The run-state switches of the command line: the file's first, then each --set, so the
+// command line has the last word.
+std::optional<std::string> ReadSwitches(const CommonOptions& common, Tarsk::RunStateSwitches& switches) {
+  if (!common.setFile.empty())
+    if (auto error = switches.AddFile(common.setFile)) return error;
+  for (const std::string& s : common.sets)
+    if (auto error = switches.Add(s)) return error;
+  return std::nullopt;
+}
+
+// Folders, settings, key material, every configuration asset, the run-state switches; the
+// store of the data folder.
 std::optional<int> StartUp(CommonOptions& common, std::optional<skarrow::scene::GameContent>& content) {
   if (!common.dataDir.empty()) common.setup.dataDir = common.dataDir;
   if (!common.assetsDir.empty()) common.setup.assetsDir = common.assetsDir;
   if (!common.settingsFile.empty()) common.setup.settingsFile = common.settingsFile;
+  auto switches = std::make_shared<Tarsk::RunStateSwitches>();
+  if (auto error = ReadSwitches(common, *switches)) return Fail(*error);
   if (auto error = engine::AppSetup::Configure(common.setup)) return Fail(*error);
-  if (auto error = Tarsk::SecurityPreferences::InitialiseFromSettings(engine::Settings::Current())) return Fail(*error);
-  auto config = Tarsk::ConfigLoader::LoadAll(engine::Application::assetsFolder() / "config");
-  if (!config.ok()) return Fail(config.error().Text());
-  content = skarrow::scene::GameContent{config.value().gameConfig, config.value().servicesConfig, config.value().audioConfig};
+  if (auto error = Tarsk::SecurityPreferences::InitialiseFromSettings(engine::Settings::Current()))
+    return Fail(*error);
+  auto loaded = skarrow::scene::LoadGameContent(engine::Application::assetsFolder() / "config");
+  if (!loaded.ok()) return Fail(loaded.error());
+  content = std::move(loaded).value();
+  content->runStateSwitches = std::move(switches);
   InstallStore();
   return std::nullopt;
 }
 
-int RunHeadless(const skarrow::scene::GameContent& content, int frames, bool quiet) {
+int RunHeadless(const skarrow::scene::GameContent& content, int frames, std::optional<std::uint32_t> seed,
+                bool quiet) {
   engine::HeadlessBackend backend;
-  engine::PhysicsWorld::Install(backend.engine());
-  skarrow::scene::RegisterScenes(backend.scene(), content);
-  backend.scene().LoadSceneNow(skarrow::scene::kGameSceneIndex);
+  skarrow::scene::GameStartOptions start;
+  start.seed = seed;
+  start.waitForSdks = true;  // a virtual clock: the same seed runs the same frames
+  skarrow::scene::StartGame(backend, content, std::move(start));
   backend.StepFrames(frames);
   backend.engine().Quit();
 
@@ -138,8 +168,9 @@ int RunHeadless(const skarrow::scene::GameContent& content, int frames, bool qui
     return 1;
   }
   if (!quiet) {
-    std::printf("skarrow: ran %d frames (%.2f s of game time) headless; %zu controllers registered, %zu listeners\n",
-                frames, backend.virtualSeconds(), Tarsk::Controllers::Count(), events->listenerCount());
+    std::printf(
+        "skarrow: ran %d frames (%.2f s of game time) headless; %zu controllers registered, %zu listeners\n",
+        frames, backend.virtualSeconds(), Tarsk::Controllers::Count(), events->listenerCount());
     if (const std::string battle = skarrow::scene::DescribeBattle(); !battle.empty())
       std::printf("skarrow: %s\n", battle.c_str());
   }
@@ -165,56 +196,60 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
 
   engine::Audio::Prepare();
   auto mixer = std::make_shared<engine::MixerAudio>();
-  if (auto error = mixer->Open()) engine::Log::Warning("audio: " + *error + "; the game plays silent");
-  else engine::Audio::SetOutput(mixer);
+  if (auto error = mixer->Open())
+    engine::Log::Warning("audio: " + *error + "; the game plays silent");
+  else
+    engine::Audio::SetOutput(mixer);
 
-  engine::PhysicsWorld::Install(backend.engine());
-  if (play.seed) {
-    engine::Random::InitState(*play.seed);
-    Tarsk::RandomUtils::rng.seed(*play.seed);
-  }
   engine::Scene& scene = backend.scene();
+  std::function<void()> beforeFrame = [&backend, &script] {
+    if (!script) return;
+    script->Advance(engine::Time::time(), [&backend](const engine::PointerScript::Action& a) {
+      switch (a.kind) {
+        case engine::PointerScript::Kind::Down:
+          backend.PointerDown(a.position);
+          break;
+        case engine::PointerScript::Kind::Move:
+          backend.PointerMove(a.position);
+          break;
+        case engine::PointerScript::Kind::Up:
+          backend.PointerUp(a.position);
+          break;
+        case engine::PointerScript::Kind::Quit:
+          backend.engine().RequestQuit();
+          break;
+      }
+    });
+  };
   if (play.demoAds) {
     renderer.ShowAdsOf(engine::DemoScene::BuildWithAds(scene));
+    backend.SetBeforeTick(beforeFrame);
   } else if (play.demoScene) {
     engine::DemoScene::Build(scene);
+    backend.SetBeforeTick(beforeFrame);
   } else {
-    skarrow::scene::RegisterScenes(scene, content);
-    scene.LoadSceneNow(skarrow::scene::kGameSceneIndex);
+    skarrow::scene::GameStartOptions start;
+    start.seed = play.seed;
+    // With a fixed step the run repeats exactly: the SDKs' answers from their threads are in
+    // before each frame, whatever the machine's load.
+    start.waitForSdks = play.fixedStep;
+    start.autoPlay = play.autoplay;
+    start.beforeFrame = beforeFrame;
+    skarrow::scene::StartGame(backend, content, std::move(start));
     // The house ads of the ad SDK the services run over go on this screen.
-    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
-      if (!services->adMediationSdk) services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>();
-      // The bot watches every ad to its end and carries on, as it does headless.
+    // The bot watches every ad to its end and carries on, as it does headless.
+    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true))
       renderer.ShowAdsOf(services->adMediationSdk, [] {
         const Tarsk::Game* game = Tarsk::BaseController::Game();
         return game && game->isAutoPlay;
       });
-    }
   }
-  if (play.autoplay)
-    if (Tarsk::Game* game = Tarsk::BaseController::Game()) game->isAutoPlay = true;
   if (script || engine::Application::isDevelopment()) {
     engine::GameObject* trace = scene.CreateGameObject("PointerTrace");
     trace->AddComponent<skarrow::PointerTrace>();
     scene.DontDestroyOnLoad(trace);
   }
 
-  // With a fixed step the run repeats exactly: the SDKs' answers from their threads are in
-  // before each frame, whatever the machine's load.
-  engine::Ref<Tarsk::ServicesController> services(scene.FindObjectOfType<Tarsk::ServicesController>(true));
-  const bool waitForSdks = play.fixedStep;
-  backend.SetBeforeTick([&backend, &script, services, waitForSdks] {
-    if (waitForSdks && services) services->WaitForSdks();
-    if (!script) return;
-    script->Advance(engine::Time::time(), [&backend](const engine::PointerScript::Action& a) {
-      switch (a.kind) {
-        case engine::PointerScript::Kind::Down: backend.PointerDown(a.position); break;
-        case engine::PointerScript::Kind::Move: backend.PointerMove(a.position); break;
-        case engine::PointerScript::Kind::Up: backend.PointerUp(a.position); break;
-        case engine::PointerScript::Kind::Quit: backend.engine().RequestQuit(); break;
-      }
-    });
-  });
   int status = 0;
   bool shotTaken = false;
   if (!play.screenshot.empty()) {
@@ -231,8 +266,8 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
       if (auto error = shot.WritePng(play.screenshot)) {
         status = Fail(*error, 1);
       } else if (!quiet) {
-        std::printf("skarrow: wrote %s (%dx%d) after %d frames\n", play.screenshot.c_str(), shot.width, shot.height,
-                    backend.framesRun());
+        std::printf("skarrow: wrote %s (%dx%d) after %d frames\n", play.screenshot.c_str(), shot.width,
+                    shot.height, backend.framesRun());
       }
       backend.engine().RequestQuit();
     });
@@ -240,13 +275,14 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
   backend.Run(play.frames);
   // A run that ended first (--frames, the script's quit, a closed window) has no picture.
   if (!play.screenshot.empty() && !shotTaken)
-    status = Fail(play.screenshot + ": not written, the run ended after " + std::to_string(backend.framesRun()) +
-                      " frames, before " +
-                      (play.screenshotOn.empty() ? "frame " + std::to_string(play.afterFrames) : play.screenshotOn),
-                  1);
+    status = Fail(
+        play.screenshot + ": not written, the run ended after " + std::to_string(backend.framesRun()) +
+            " frames, before " +
+            (play.screenshotOn.empty() ? "frame " + std::to_string(play.afterFrames) : play.screenshotOn),
+        1);
   if (!quiet) {
-    std::printf("skarrow: %d frames in the window (%.2f s of game time); %zu sounds played\n", backend.framesRun(),
-                engine::Time::time(), mixer->playCount());
+    std::printf("skarrow: %d frames in the window (%.2f s of game time); %zu sounds played\n",
+                backend.framesRun(), engine::Time::time(), mixer->playCount());
     if (const std::string battle = skarrow::scene::DescribeBattle(); !battle.empty())
       std::printf("skarrow: %s\n", battle.c_str());
   }
@@ -260,7 +296,28 @@ struct SimOptions {
   bool fresh = false;
   bool json = false;
   bool verbose = false;
+  std::string perLevel;  // a row per play: .csv or .jsonl
+  std::string player = "bot";
+  std::string seeds;              // a sweep: A..B
+  int jobs = 0;                   // workers at once in a sweep; 0: one a core
+  std::string compare;            // a second assets folder for the sweep
+  std::string report;             // the sweep's page
+  std::optional<float> aimSkill;  // from --player aim:SKILL
 };
+
+// "bot", or "aim:SKILL" with SKILL from 0 to 1.
+std::optional<std::string> ParsePlayer(SimOptions& sim) {
+  if (sim.player == "bot") return std::nullopt;
+  const std::string prefix = "aim:";
+  if (sim.player.rfind(prefix, 0) == 0) {
+    if (auto skill = Tarsk::field_text::Parse<float>(sim.player.substr(prefix.size()));
+        skill && *skill >= 0.0f && *skill <= 1.0f) {
+      sim.aimSkill = *skill;
+      return std::nullopt;
+    }
+  }
+  return "--player: expected bot or aim:SKILL with SKILL from 0 to 1, got '" + sim.player + "'";
+}
 
 std::atomic<bool> g_StopSim{false};
 
@@ -275,13 +332,21 @@ int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bo
   if (!sim.verbose) engine::Log::SetConsoleEcho(false);
   const bool showProgress = !quiet && isatty(STDERR_FILENO);
   auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  std::unique_ptr<skarrow::sim::PlayLog> rows;
+  if (!sim.perLevel.empty()) {
+    rows = std::make_unique<skarrow::sim::PlayLog>(sim.perLevel);
+    if (!rows->ok()) return Fail("--per-level " + sim.perLevel + ": cannot be written");
+  }
   skarrow::sim::SimRunner::Options options;
   options.levels = sim.levels;
+  options.aimSkill = sim.aimSkill;
+  if (rows) options.onPlay = [&rows](const skarrow::sim::PlayRecord& row) { rows->Write(row); };
   options.seed = sim.seed;
   options.stop = &g_StopSim;
   options.onLevel = [&](const skarrow::sim::SimSummary& s) {
     const auto now = std::chrono::steady_clock::now();
-    if (!showProgress || (now - lastShown < std::chrono::milliseconds(200) && s.levelsPlayed < s.levelsAsked)) return;
+    if (!showProgress || (now - lastShown < std::chrono::milliseconds(200) && s.levelsPlayed < s.levelsAsked))
+      return;
     lastShown = now;
     std::fprintf(stderr, "\r%s\033[K", s.ProgressLine().c_str());
     std::fflush(stderr);
@@ -299,6 +364,93 @@ int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bo
   if (!summary.stoppedBecause.empty() && summary.stoppedBecause != "interrupted")
     return Fail("the simulation stopped early: " + summary.stoppedBecause, 1);
   return summary.stoppedBecause.empty() ? 0 : 130;
+}
+
+// The arguments a sweep's workers take from this command line (each worker adds its own seed,
+// levels, save and rows).
+std::vector<std::string> WorkerArguments(const CommonOptions& common, const SimOptions& sim,
+                                         const std::string& assets) {
+  std::vector<std::string> args = {"--player", sim.player, "--quiet"};
+  if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
+  if (!common.settingsFile.empty()) args.insert(args.end(), {"--settings", common.settingsFile});
+  args.insert(args.end(), {"--env", common.setup.environment});
+  if (!common.setFile.empty()) args.insert(args.end(), {"--set-file", common.setFile});
+  for (const std::string& s : common.sets) args.insert(args.end(), {"--set", s});
+  return args;
+}
+
+// One game per seed in worker processes, then the table by level band (two with --compare),
+// as text or JSON, and the page with --report.
+int RunSweep(const CommonOptions& common, const SimOptions& sim) {
+  skarrow::sim::SweepOptions sweep;
+  if (!skarrow::sim::ParseSeedRange(sim.seeds, sweep.firstSeed, sweep.lastSeed))
+    return Fail("--seeds: expected A..B with 0 <= A <= B (at most 100000 seeds), got '" + sim.seeds + "'");
+  Tarsk::RunStateSwitches switches;
+  if (auto error = ReadSwitches(common, switches)) return Fail(*error);
+  if (!sim.perLevel.empty())
+    return Fail("--per-level takes a single game; a sweep reads its games' rows itself");
+  if (!sim.compare.empty()) {
+    auto other = skarrow::scene::LoadGameContent(std::filesystem::path(sim.compare) / "config");
+    if (!other.ok()) return Fail("--compare: " + other.error());
+  }
+  std::string chartJs;
+  if (!sim.report.empty() && (chartJs = skarrow::sim::FindChartJs()).empty())
+    return Fail(
+        "--report: Chart.js is not installed (Debian's libjs-chart.js; scripts/setup.sh installs it)");
+
+  char pattern[] = "/tmp/skarrow-sweep-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (!made) return Fail("cannot make a folder for the sweep's workers", 1);
+  const std::filesystem::path work = made;
+  sweep.levels = sim.levels;
+  sweep.jobs = sim.jobs > 0 ? sim.jobs : static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+  const bool showProgress = !common.quiet && isatty(STDERR_FILENO);
+
+  std::vector<std::pair<std::string, skarrow::sim::BandTable>> tables;
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> runs = {{"A", common.assetsDir}};
+  if (!sim.compare.empty()) runs.push_back({"B", sim.compare});
+  for (const auto& [name, assets] : runs) {
+    sweep.workFolder = (work / name).string();
+    std::filesystem::create_directories(sweep.workFolder);
+    sweep.arguments = WorkerArguments(common, sim, assets);
+    sweep.progress = [&, label = name](int done, int all) {
+      if (showProgress) std::fprintf(stderr, "\rsweep %s: %d of %d games\033[K", label.c_str(), done, all);
+    };
+    const auto games = skarrow::sim::RunSweep(sweep);
+    if (showProgress) std::fprintf(stderr, "\n");
+    std::vector<std::vector<skarrow::sim::PlayRecord>> rows;
+    for (const auto& game : games) {
+      if (game.status != 0) {
+        std::fprintf(stderr, "skarrow: the game of seed %u stopped with status %d: %s\n", game.seed,
+                     game.status, game.summary.c_str());
+        status = 1;
+      }
+      rows.push_back(game.rows);
+    }
+    const std::string title = (assets.empty() ? std::string("shipped assets") : assets) + ", " + sim.player +
+                              ", seeds " + sim.seeds;
+    tables.push_back({title, skarrow::sim::BandTable::From(rows)});
+  }
+  std::filesystem::remove_all(work);
+
+  if (sim.json) {
+    std::string out = "{\"a\":" + tables[0].second.ToJson();
+    if (tables.size() > 1) out += ",\"b\":" + tables[1].second.ToJson();
+    std::printf("%s}\n", out.c_str());
+  } else if (tables.size() > 1) {
+    std::printf("%s", skarrow::sim::BandTable::SideBySide(tables[0].second, tables[0].first, tables[1].second,
+                                                          tables[1].first)
+                          .c_str());
+  } else {
+    std::printf("%s", tables[0].second.ToText(tables[0].first).c_str());
+  }
+  std::fflush(stdout);
+  if (!sim.report.empty()) {
+    if (auto error = skarrow::sim::WriteHtmlReport(sim.report, tables, chartJs)) return Fail(*error, 1);
+    if (!common.quiet) std::fprintf(stderr, "skarrow: wrote %s\n", sim.report.c_str());
+  }
+  return status;
 }
 
 // CLI11 takes the word after a numeric option as its value even when it is the next option
@@ -328,23 +480,31 @@ int main(int argc, char** argv) {
   CLI::App app{"Skarrow: turn-based naval combat"};
   app.require_subcommand(0, 1);
   app.set_version_flag("--version", std::string("skarrow ") + SKARROW_VERSION);
+  bool listSwitches = false;
+  app.add_flag("--list-switches", listSwitches,
+               "List the run state's switches (for --set) with their types and defaults");
 
   CommonOptions playCommon, headlessCommon;
   PlayOptions play;
   CLI::App* playCmd = app.add_subcommand("play", "Play in a window (the default)");
   playCommon.AddTo(*playCmd);
   playCmd->add_option("--size", play.size, "Window size in pixels, WxH (default 540x960)");
-  auto* shotOpt = playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window to FILE and quit");
+  auto* shotOpt =
+      playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window to FILE and quit");
   playCmd->add_option("--after-frames", play.afterFrames, "Frames to run before the screenshot (default 30)")
       ->check(kNumber)
       ->check(CLI::Range(1, 1'000'000))
       ->needs(shotOpt);
   // Scripted runs step by real frames; a moment of game time is the same in every run.
-  playCmd->add_option("--after-seconds", play.afterSeconds, "Game seconds to run before the screenshot (instead of frames)")
+  playCmd
+      ->add_option("--after-seconds", play.afterSeconds,
+                   "Game seconds to run before the screenshot (instead of frames)")
       ->check(kNumber)
       ->check(CLI::Range(0.001, 1'000'000.0))
       ->needs(shotOpt);
-  playCmd->add_option("--screenshot-on", play.screenshotOn, "Take the screenshot at a moment of the game: game-over")
+  playCmd
+      ->add_option("--screenshot-on", play.screenshotOn,
+                   "Take the screenshot at a moment of the game: game-over")
       ->check(CLI::IsMember({"game-over"}))
       ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
@@ -356,7 +516,8 @@ int main(int argc, char** argv) {
       ->check(kNumber)
       ->check(CLI::Range(0, 100'000'000));
   playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");
-  playCmd->add_flag("--fixed-step", play.fixedStep, "Step game time by 1/60 s a frame instead of the real clock");
+  playCmd->add_flag("--fixed-step", play.fixedStep,
+                    "Step game time by 1/60 s a frame instead of the real clock");
   playCmd->add_option("--seed", play.seed, "Seed the game's random numbers (default: from the clock)")
       ->check(kNumber);
   // A stand-in battle for trying the renderer; for tests and benchmarks, not players.
@@ -369,6 +530,9 @@ int main(int argc, char** argv) {
   headlessCmd->add_option("--frames", frames, "Frames to run on the virtual clock (60 per second)")
       ->check(kNumber)
       ->check(CLI::Range(0, 10'000'000));
+  std::optional<std::uint32_t> headlessSeed;
+  headlessCmd->add_option("--seed", headlessSeed, "Seed the game's random numbers (default: from the clock)")
+      ->check(kNumber);
 
   CommonOptions simCommon;
   SimOptions sim;
@@ -381,12 +545,24 @@ int main(int argc, char** argv) {
   simCmd->add_flag("--fresh", sim.fresh, "Start from a new player (the save in the data folder is wiped)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
   simCmd->add_flag("--verbose", sim.verbose, "Show the game's log while it plays");
+  simCmd->add_option("--per-level", sim.perLevel, "Write a row per play to FILE (.csv or .jsonl)");
+  simCmd->add_option("--seeds", sim.seeds,
+                     "A sweep: one game per seed A..B from a new player, in worker processes");
+  simCmd->add_option("--jobs", sim.jobs, "Workers at once in a sweep (default: one a core)")
+      ->check(kNumber)
+      ->check(CLI::Range(1, 256));
+  simCmd->add_option("--compare", sim.compare,
+                     "A sweep also on this second assets folder, shown side by side");
+  simCmd->add_option("--report", sim.report, "A sweep's page with charts, FILE.html");
+  simCmd->add_option("--player", sim.player,
+                     "Who plays: bot (the default) or aim:SKILL, aiming with SKILL from 0 to 1");
 
   // No command, or options straight away: play.
   std::vector<char*> args(argv, argv + argc);
   static char playWord[] = "play";
   const std::string first = argc > 1 ? argv[1] : "";
-  if (argc == 1 || (first[0] == '-' && first != "-h" && first != "--help" && first != "--version"))
+  if (argc == 1 || (first[0] == '-' && first != "-h" && first != "--help" && first != "--list-switches" &&
+                    first != "--version"))
     args.insert(args.begin() + 1, playWord);
   if (!first.empty() && first[0] != '-' &&
       std::none_of(std::begin(kCommands), std::end(kCommands), [&](const char* c) { return first == c; }))
@@ -400,22 +576,34 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : kUsageError;
   }
 
+  if (listSwitches) {
+    std::printf("%s", Tarsk::RunStateSwitches::Describe().c_str());
+    return 0;
+  }
+
   std::optional<skarrow::scene::GameContent> content;
   if (headlessCmd->parsed()) {
     if (auto status = StartUp(headlessCommon, content)) return *status;
-    const int status = RunHeadless(*content, frames, headlessCommon.quiet);
+    const int status = RunHeadless(*content, frames, headlessSeed, headlessCommon.quiet);
     engine::PreferenceStore::Current().Save();
     return status;
   }
 
   if (simCmd->parsed()) {
+    if (auto error = ParsePlayer(sim)) return Fail(*error);
+    if (!sim.seeds.empty()) return RunSweep(simCommon, sim);
+    if (!sim.compare.empty() || !sim.report.empty() || sim.jobs > 0)
+      return Fail("--compare, --report and --jobs belong to a sweep: give --seeds A..B");
+    if (!sim.perLevel.empty())
+      if (auto error = skarrow::sim::PlayLog::CheckName(sim.perLevel)) return Fail(*error);
     if (auto status = StartUp(simCommon, content)) return *status;
     const int status = RunSim(*content, sim, simCommon.quiet);
     engine::PreferenceStore::Current().Save();
     return status;
   }
 
-  if (!ParseSize(play)) return Fail("--size: expected WxH in pixels from 120 to 8192, e.g. 540x960; got '" + play.size + "'");
+  if (!ParseSize(play))
+    return Fail("--size: expected WxH in pixels from 120 to 8192, e.g. 540x960; got '" + play.size + "'");
   std::optional<engine::PointerScript> script;
   if (!play.script.empty()) {
     auto loaded = engine::PointerScript::Load(play.script);

@@ -16,11 +16,10 @@
 #include <vector>
 
 #include "window_bench.hpp"
-#include "data/config/config_loader.hpp"
+#include "scene/game_start.hpp"
 #include "data/game.hpp"
 #include "data/security_preferences.hpp"
 #include "framework/base_controller.hpp"
-#include "platform/anim/physics_world.hpp"
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/window_renderer.hpp"
@@ -30,9 +29,9 @@
 namespace {
 
 skarrow::scene::GameContent Content() {
-  auto loaded = Tarsk::ConfigLoader::LoadAll(SKARROW_ASSETS "/config");
-  if (!loaded.ok()) throw std::runtime_error(loaded.error().Text());
-  return {loaded.value().gameConfig, loaded.value().servicesConfig, loaded.value().audioConfig};
+  auto loaded = skarrow::scene::LoadGameContent(SKARROW_ASSETS "/config");
+  if (!loaded.ok()) throw std::runtime_error(loaded.error());
+  return std::move(loaded).value();
 }
 
 // A window with the game in it, on a fresh in-memory save; the bot at the controls.
@@ -54,10 +53,10 @@ struct GameWindow {
       error = *e;
       return;
     }
-    engine::PhysicsWorld::Install(backend.engine());
-    skarrow::scene::RegisterScenes(backend.scene(), Content());
-    backend.scene().LoadSceneNow(skarrow::scene::kGameSceneIndex);
-    if (Tarsk::Game* game = Tarsk::BaseController::Game()) game->isAutoPlay = true;
+    skarrow::scene::GameStartOptions start;
+    start.seed = 1;
+    start.autoPlay = true;
+    skarrow::scene::StartGame(backend, Content(), std::move(start));
   }
   ~GameWindow() {
     backend.engine().Quit();

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/config/config_loader.hpp"
+#include "scene/game_start.hpp"
 #include "data/security_preferences.hpp"
 #include "platform/log/log.hpp"
 #include "platform/store/memory_preference_store.hpp"
@@ -16,9 +16,9 @@
 namespace {
 
 skarrow::scene::GameContent Content() {
-  auto loaded = Tarsk::ConfigLoader::LoadAll(SKARROW_ASSETS "/config");
-  if (!loaded.ok()) throw std::runtime_error(loaded.error().Text());
-  return {loaded.value().gameConfig, loaded.value().servicesConfig, loaded.value().audioConfig};
+  auto loaded = skarrow::scene::LoadGameContent(SKARROW_ASSETS "/config");
+  if (!loaded.ok()) throw std::runtime_error(loaded.error());
+  return std::move(loaded).value();
 }
 
 double PeakResidentMegabytes() {

@@ -5,11 +5,15 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
+  # The second compiler CI builds everything with (scripts/build.sh --clang).
+  clang
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # The simulation's report page: its charts, and a browser for the test that opens it.
+  libjs-chart.js chromium-headless-shell
   # OpenGL under Xvfb: Mesa's GLX and its software (llvmpipe) driver.
   libgl1-mesa-dri libglx-mesa0
 )

@@ -17,8 +17,9 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 "$root/scripts/build.sh" "${mode[@]}"
+# Tests in parallel on every core up to 8: the window tests share one virtual display.
 jobs="$(nproc 2>/dev/null || echo 2)"
-[ "$jobs" -gt 2 ] && jobs=2
+[ "$jobs" -gt 8 ] && jobs=8
 # The window tests need a display: a virtual one, so they run the same on every machine.
 run=()
 if command -v xvfb-run >/dev/null 2>&1; then

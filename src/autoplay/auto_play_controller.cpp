@@ -80,7 +80,7 @@ void AutoPlayController::OnEventRaise(std::string_view gameEvent, const EventPar
     StartRoutine(IEOnCameraNewGame());
   } else if (gameEvent == GP::READY_ALLY_AIM) {
     if (game->isHaveShipCollection && !game->isHaveHybridCollection) {
-      if (UIController* ui = GetUIController()) ui->OnTapShoot();
+      Fire(false);
     } else {
       // One routine per turn: a turn the player took over (the touch opened the sight) ends
       // the wait, and the next turn starts its own.
@@ -167,8 +167,17 @@ engine::Routine AutoPlayController::IETryUpgrade() {
   }
   co_await engine::NextFrame{};
   co_await engine::NextFrame{};
+  Fire(true);
+}
+
+void AutoPlayController::Fire(bool forcePowerBar) {
+  if (takeAimedShot) {
+    takeAimedShot();
+    return;
+  }
   UIGroup* ui = UI();
-  if (PowerBar* bar = ui ? ui->powerBar.Get() : nullptr) bar->ForceRandom(0.1f, 0.4f);
+  if (forcePowerBar)
+    if (PowerBar* bar = ui ? ui->powerBar.Get() : nullptr) bar->ForceRandom(0.1f, 0.4f);
   if (UIController* controller = GetUIController()) controller->OnTapShoot();
 }
 

@@ -22,6 +22,9 @@ class AutoPlayController : public BaseController, public IController, public IEv
 
  public:
   engine::Ref<UIController> m_UIController;
+  // Who fires once the buying is done: the bot's own direct shot when empty; a player model
+  // that aims through the sniper controls takes the turn instead.
+  std::function<void()> takeAimedShot;
 
   bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<AutoPlayController>(this); }
@@ -41,6 +44,8 @@ class AutoPlayController : public BaseController, public IController, public IEv
   // Waits until `condition` holds, then two more frames, then runs `action`.
   engine::Routine DelayActionUntil(std::function<bool()> condition, std::function<void()> action);
   void LeaveGameOver();
+  // The turn's shot: handed to `takeAimedShot`, or the direct shot.
+  void Fire(bool forcePowerBar);
   void PressNextOrRetry();
   // Presses the cheaper of the attack and health upgrades when the gold covers it; false when
   // there is nothing to buy or its button cannot be pressed now.

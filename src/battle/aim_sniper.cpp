@@ -202,7 +202,14 @@ void AimSniper::ShowDamage() {
   const engine::Vector3 dir = transform()->position() - from;
   if (glm::length(dir) < 1e-6f) return;
   const engine::Ray ray(from, glm::normalize(dir));
-  const auto hit = engine::Physics::Raycast(ray, 1000.0f, layerMask);
+  // The muzzle can sit inside the ally's own hull colliders: those never stop its shot.
+  engine::Physics::RaycastAll(ray, m_Hits, 1000.0f, layerMask);
+  const engine::RaycastHit* hit = nullptr;
+  for (const engine::RaycastHit& h : m_Hits)
+    if (h.collider && !h.collider->transform()->IsChildOf(ally->transform())) {
+      hit = &h;
+      break;
+    }
   if (hit && sniper && sniper->IsOnShip(hit->collider) && hit->point.y > 0.0f) {
     float best = 0.0f;
     for (const auto& m : sniper->listAimTarget) {

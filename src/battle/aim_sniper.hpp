@@ -10,6 +10,7 @@
 #include "data/game.hpp"
 #include "framework/base_behaviour.hpp"
 #include "platform/anim/camera.hpp"
+#include "platform/anim/raycast_hit.hpp"
 #include "platform/anim/sprite_renderer.hpp"
 #include "platform/anim/world_text.hpp"
 #include "platform/core/math.hpp"
@@ -103,6 +104,8 @@ class AimSniper : public BaseBehaviour {
 
  private:
   static bool IsBossLevel();
+
+  std::vector<engine::RaycastHit> m_Hits;  // the aim ray's hits, kept between frames
 };
 
 }  // namespace Tarsk

@@ -1,9 +1,8 @@
 #include "battle/camera_controller.hpp"
 
-#include <cmath>
-
 #include "battle/game_play_group.hpp"
 #include "data/config/game_config.hpp"
+#include "data/exact_number.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "framework/event_controller.hpp"
@@ -172,7 +171,9 @@ void CameraController::MoveCameraToWinPos() {
         const ArenaShipData* opponent = player->GetCurArenaData();
         run->goldCollect = opponent ? opponent->gold : 0;
       } else {
-        run->goldCollect = static_cast<int>(std::floor(static_cast<double>(run->goldReceiveMultiplier) * run->goldWin.floatValue));
+        run->goldCollect =
+            (ExactNumber::Decimal(run->goldReceiveMultiplier) * ExactNumber::Decimal(run->goldWin.floatValue))
+                .FloorInt();
       }
       run->isWinLevel = true;
     }

@@ -23,7 +23,6 @@ class ExploseItem : public engine::Behaviour {
   void Start() override { Init(); }
   void Init();
   void StartExplose(const engine::Vector3& exploseCenter);
-  bool hasFlown() const { return m_Flown; }
 
   void OnCloned(const engine::CloneMap& map) override { rb = map.Remap(rb); }
 

@@ -11,6 +11,7 @@
 #include "data/config/design_config.hpp"
 #include "data/config/game_config.hpp"
 #include "data/config/simple_progress_config.hpp"
+#include "data/exact_number.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "framework/event_controller.hpp"
@@ -153,10 +154,13 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
     if (!ally) return;
     // The screen's power bar, as the aim hands it the shot.
     const SniperController* sniper = Controllers::Get<SniperController>();
-    const PowerBar* bar = sniper && sniper->powerBar ? sniper->powerBar.Get() : SingleFind<PowerBar>();
-    ally->isOnStreak = game->isHaveStreakShooting && bar && bar->powerBarType == PowerBarType::Green;
+    PowerBar* bar = sniper && sniper->powerBar ? sniper->powerBar.Get() : SingleFind<PowerBar>();
+    ally->SetOnStreak(game->isHaveStreakShooting && bar && bar->powerBarType == PowerBarType::Green);
     engine::Ref<Ship> a(ally);
-    ally->StartAnimFireCannon([a] {
+    engine::Ref<PowerBar> shown(bar);
+    ally->StartAnimFireCannon([a, shown] {
+      // The gunner fires: the bar has said its word.
+      if (shown) shown->gameObject()->SetActive(false);
       if (a) a->StartFireCannon(1, 1, 0.0f);
     });
   } else if (gameEvent == GP::ALLY_SHIP_SHOOT_COMPLETE) {
@@ -239,13 +243,19 @@ void GameController::SetEnemy(bool isUpdateHealthUI) {
       damage = opponent ? opponent->atk : 0;
       hp = opponent ? opponent->hp : 0;
     } else {
-      damage = static_cast<int>(std::floor(share.damage / 100.0 * game->enemyAttack.IntValue() * power.damageScale));
-      hp = static_cast<int>(std::floor(share.hp / 100.0 * game->enemyHP.IntValue() * power.hpScale));
+      // Exact decimals: 35 % of 360 is 126, which doubles would floor to 125.
+      damage = (ExactNumber::Percent(share.damage) * ExactNumber::Integer(game->enemyAttack.IntValue()) *
+                ExactNumber::Decimal(power.damageScale))
+                   .FloorInt();
+      hp = (ExactNumber::Percent(share.hp) * ExactNumber::Integer(game->enemyHP.IntValue()) *
+            ExactNumber::Decimal(power.hpScale))
+               .FloorInt();
       if (game->reduceEnemyDamageAfterLose > 0) {
         // The play count includes this play: a first play keeps the full damage.
         const int plays = std::max(1, player->GetCountPlayLevel(player->levelGame));
-        const double keep = std::pow(1.0 - game->reduceEnemyDamageAfterLose / 100.0, plays - 1);
-        damage = static_cast<int>(std::floor(keep * damage));
+        const ExactNumber keep =
+            ExactNumber::Percent(std::int64_t{100} - game->reduceEnemyDamageAfterLose).Pow(plays - 1);
+        damage = (keep * ExactNumber::Integer(damage)).FloorInt();
       }
     }
     enemy->SetDamage(damage);
@@ -295,7 +305,7 @@ void GameController::SetUpNewAllyShip() {
   ally->SetBulletFire(1);
   ally->SetDamage(player->CurrentShipAttack());
   ally->SetHitPoint(player->CurrentShipHp());
-  ally->sideCannonsCount = player->CurrentShipSideCannon();
+  ally->SetSideCannons(player->CurrentShipSideCannon());
   if (AnimatorData* hull = ally->shipAnimator.Get()) hull->SetApplyRootMotion(false);
   ally->SetSkill();
   ShowHpBar(ally);
@@ -376,8 +386,9 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
     const ArenaShipData* opponent = player->GetCurArenaData();
     gold = opponent ? opponent->gold : 0;
   } else {
-    gold = static_cast<int>(
-        std::floor(static_cast<double>(game->goldReceiveMultiplier) * game->goldWin.IntValue() * share.gold / 100.0));
+    gold = (ExactNumber::Decimal(game->goldReceiveMultiplier) *
+            ExactNumber::Integer(game->goldWin.IntValue()) * ExactNumber::Percent(share.gold))
+               .FloorInt();
   }
 
   engine::Ref<GameController> self(this);
@@ -474,9 +485,10 @@ void GameController::OnAllyDead() {
   if (!group || !game) return;
   game->isWinLevel = false;
   if (!game->isHaveMultiShip || GetEnemyCount() == 1) {
-    const double lose = design ? design->goldLoseRatio : 0.0;
-    game->goldCollect =
-        static_cast<int>(std::trunc(static_cast<double>(game->goldReceiveMultiplier) * game->goldWin.IntValue() * lose));
+    const ExactNumber lose = design ? ExactNumber::Decimal(design->goldLoseRatio) : ExactNumber();
+    game->goldCollect = (ExactNumber::Decimal(game->goldReceiveMultiplier) *
+                         ExactNumber::Integer(game->goldWin.IntValue()) * lose)
+                            .TruncateInt();
   }
   if (game->IsInArena()) game->goldCollect = 0;
   if (MapMove* move = group->mapMove.Get()) move->Pause();

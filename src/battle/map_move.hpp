@@ -23,7 +23,6 @@ class MapMove : public engine::Behaviour {
 
   void Pause() { m_IsRun = false; }
   void Resume() { m_IsRun = true; }
-  bool isRunning() const { return m_IsRun; }
 
   void Update() override;
   void OnCloned(const engine::CloneMap& map) override;

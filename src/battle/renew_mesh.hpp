@@ -3,14 +3,15 @@
 #include <memory>
 
 #include "platform/anim/mesh.hpp"
+#include "platform/anim/mesh_collider.hpp"
 #include "platform/anim/mesh_renderer.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace Tarsk {
 
-// Gives its object's renderer a private copy of the mesh when created, so that changing one
-// instance leaves the shared mesh alone.
+// Gives its object's renderer and mesh collider a private copy of the mesh when created, so
+// that changing one instance leaves the shared mesh alone.
 class RenewMesh : public engine::Behaviour {
   ENGINE_COMPONENT(RenewMesh)
 
@@ -18,9 +19,10 @@ class RenewMesh : public engine::Behaviour {
   std::shared_ptr<const engine::Mesh> originMesh;
 
   void Awake() override {
-    auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>();
-    if (!renderer || !originMesh) return;
-    renderer->mesh = std::make_shared<const engine::Mesh>(*originMesh);
+    if (!originMesh) return;
+    auto copy = std::make_shared<const engine::Mesh>(*originMesh);
+    if (auto* renderer = gameObject()->GetComponent<engine::MeshRenderer>()) renderer->mesh = copy;
+    if (auto* collider = gameObject()->GetComponent<engine::MeshCollider>()) collider->sharedMesh = copy;
   }
 };
 

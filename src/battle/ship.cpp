@@ -12,9 +12,9 @@
 #include "data/cheat.hpp"
 #include "data/config/design_config.hpp"
 #include "data/config/game_config.hpp"
+#include "data/exact_number.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
-#include "data/rounding.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
@@ -225,7 +225,7 @@ void Ship::ShowBurn() {
     if (engine::ParticleEffect* fx = f.Get()) fires.push_back(fx);
   const int n = static_cast<int>(fires.size());
   if (n == 0) return;
-  engine::Random::Shuffle(fires);
+  RandomUtils::Shuffle(fires);  // continues from the level seed
   const float ratio = hitPoint ? hitPoint->DamageRatio() : 0.0f;
   const int count = std::min(static_cast<int>(std::max(2.0f, ratio * static_cast<float>(n) + 1.0f)), n);
   for (int i = 0; i < count; ++i) {
@@ -394,10 +394,10 @@ int Ship::GetPowerDamage(float powerBarValue) {
   if (const Cannon* c = cannon.Get(); c && c->isMissShot) return 0;
   const Tarsk::Game* game = BaseController::Game();
   if (isAlly && powerBarValue < 0.3f && game && game->isMissWhenRedZone) return 0;
-  const double minRatio = design ? design->allyMinDamageRatio : 0.0;
-  const double t = std::clamp(static_cast<double>(powerBarValue), 0.0, 1.0);
-  const double low = minRatio * damage;
-  return RoundToEven(low + (static_cast<double>(damage) - low) * t);
+  const ExactNumber full = ExactNumber::Integer(damage);
+  const ExactNumber low = (design ? ExactNumber::Decimal(design->allyMinDamageRatio) : ExactNumber()) * full;
+  const ExactNumber t = ExactNumber::Decimal(std::clamp(powerBarValue, 0.0f, 1.0f));
+  return (low + (full - low) * t).RoundHalfToEvenInt();
 }
 
 engine::Vector3 Ship::GetBulletTargetPos(int damageValue) {
@@ -436,7 +436,7 @@ void Ship::StartFireCannon(int shipFireIndex, int totalShipFire, float baseTimeD
   const int expected = GetPowerDamage(power);
   engine::Vector3 targetPos = shotAt->GetBulletTargetPos(expected);
   if (const Cannon* c = cannon.Get()) targetPos = c->targetPos;
-  countBulletHit = 0;
+  ResetCountBulletHit();
   fireTurnCount += 1;
 
   // The enemies weigh the ally's shot and may raise a block or load a double shot.
@@ -469,7 +469,7 @@ void Ship::FireVolley(int shipFireIndex, int totalShipFire, float baseTimeDelay,
 void Ship::StartFireSideCannon(int shipFireIndex, int totalShipFire, float baseTimeDelay) {
   if (!IsAlive()) return;
   const float power = isAlly ? RunPowerBarValue() : EnemyPowerBarValue();
-  countBulletHit = 0;
+  ResetCountBulletHit();
   const GameConfig* config = BaseController::Config();
   const SideCannonConfig sideConfig = config ? config->sideCannonConfig : SideCannonConfig{};
   const int count = sideCannonsCount;
@@ -481,7 +481,7 @@ void Ship::StartFireSideCannon(int shipFireIndex, int totalShipFire, float baseT
   std::vector<int> order(delays.size());
   std::iota(order.begin(), order.end(), 0);
   const Tarsk::Game* game = BaseController::Game();
-  if (game && game->isRandomSideCannonOrder) engine::Random::Shuffle(order);
+  if (game && game->isRandomSideCannonOrder) RandomUtils::Shuffle(order);
   for (int j = 1; j <= count; ++j)
     FireBullet(true, j, shipFireIndex, totalShipFire, power, delays[static_cast<size_t>(order[static_cast<size_t>(j - 1)])]);
 }
@@ -517,7 +517,9 @@ void Ship::FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int
   for (int i = 0; i < bullet->transform()->childCount(); ++i) bullet->transform()->GetChild(i)->gameObject()->SetActive(true);
 
   int dmg = GetPowerDamage(powerBarValue);
-  if (isSideCannon && dmg > 0) dmg = std::max(1, RoundToEven(static_cast<double>(sideConfig.attackDamageRatio) * dmg));
+  if (isSideCannon && dmg > 0)
+    dmg = std::max(1, (ExactNumber::Decimal(sideConfig.attackDamageRatio) * ExactNumber::Integer(dmg))
+                          .RoundHalfToEvenInt());
   flight->damage = dmg;
 
   flight->end = endPosPass ? *endPosPass : shotAt->GetBulletTargetPos(dmg);

@@ -195,7 +195,6 @@ class Ship : public BaseBehaviour {
   // Bullets of this ship still in the air.
   int bulletsInFlight() const { return m_BulletsInFlight.value; }
   bool isLookingAtShip() const { return m_TweenLookAtShip.value.IsActive(); }
-  bool isRandomMoving() const { return static_cast<bool>(m_RandomMoveCorou.value); }
 
   // A pooled copy comes back whole: fragments re-assembled and the turret in its seat.
   void OnEnable() override;

@@ -1,7 +1,7 @@
 #include "battle/ship_sniper.hpp"
 
+#include "framework/utils/random_utils.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/random.hpp"
 #include "platform/log/log.hpp"
 #include "platform/pool/pool_manager.hpp"
 
@@ -26,7 +26,7 @@ void ShipSniper::SetNewMaxDamageTarget() {
       engine::Log::Warning("ShipSniper: " + gameObject()->name() + " has fewer than three target points");
   }
   std::vector<engine::Ref<SniperTarget>> order = allTargets;
-  engine::Random::Shuffle(order);
+  RandomUtils::Shuffle(order);  // the markers follow the level seed
   HideAimTarget();
   engine::GameObject* marker = templateAimTarget.Get();
   if (!marker) return;

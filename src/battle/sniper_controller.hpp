@@ -33,8 +33,6 @@ class SniperController : public BaseController,
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 
   AimSniper* GetAimSniper() const;
-  // A released shot still in its freeze.
-  bool isShotPending() const { return m_PendingRelease || m_FreezeTween.IsActive(); }
 
   void OnCloned(const engine::CloneMap& map) override {
     textDragToAim = map.Remap(textDragToAim);

@@ -42,7 +42,6 @@ class WheelRoll : public engine::Behaviour {
   void Init();
   void Roll();
   void Stop();
-  bool isRolling() const { return m_WheelSequence.IsActive() || m_ChainSequence.IsActive(); }
 
   void OnCloned(const engine::CloneMap& map) override {
     for (auto& w : wheels) w = map.Remap(w);

@@ -1,9 +1,9 @@
 #include "data/arena_data.hpp"
 
 #include "data/config/game_config.hpp"
+#include "data/exact_number.hpp"
 #include "data/formula_controller.hpp"
 #include "data/player_secret.hpp"
-#include "data/rounding.hpp"
 #include "framework/pool.hpp"
 #include "framework/utils/random_utils.hpp"
 #include "platform/core/random.hpp"
@@ -23,8 +23,9 @@ void ArenaData::SetNewShips(const PlayerSecret& playerData) {
     ArenaShipData ship;
     const float scale = engine::Random::Range(c.minScale, c.maxScale);
     ship.powerLevel = c.powerType;
-    ship.atk = RoundToEven(static_cast<double>(scale * static_cast<float>(playerData.upgradeAttack.IntValue())));
-    ship.hp = RoundToEven(static_cast<double>(scale * static_cast<float>(playerData.upgradeHP.IntValue())));
+    const ExactNumber exactScale = ExactNumber::Decimal(scale);
+    ship.atk = (exactScale * ExactNumber::Integer(playerData.upgradeAttack.IntValue())).RoundHalfToEvenInt();
+    ship.hp = (exactScale * ExactNumber::Integer(playerData.upgradeHP.IntValue())).RoundHalfToEvenInt();
     ship.name = arena.GetRandomName();
     ship.countryCode = arena.GetCountryCode();
     ship.level = GetLevel(ship.powerLevel, playerData);

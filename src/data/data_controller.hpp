@@ -44,11 +44,8 @@ class DataController : public BaseController,
   void SavePlayerFeedbackData();
   std::shared_ptr<PlayerSecret> GetPlayerFeedbackData();
 
-  Tarsk::Game* gameData() const { return m_GameData; }
-  PlayerSecret* playerSecret() const { return m_PlayerSecret.get(); }
-
  private:
-  Tarsk::Game* m_GameData = nullptr;
+  Tarsk::Game* m_GameData = nullptr;  // kept for inspection in a debugger
   std::shared_ptr<PlayerSecret> m_PlayerSecret;
 };
 

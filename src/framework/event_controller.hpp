@@ -42,7 +42,6 @@ class EventController : public BaseController, public IController {
   static bool IsCheckInstance() { return s_IsCheckInstance; }
 
   // The developer echo of raised events (a cheat switches it).
-  static bool DebugShowEventRaise() { return s_DebugShowEventRaise; }
   static void SetDebugShowEventRaise(bool on) { s_DebugShowEventRaise = on; }
 
   // Forgets the statics; for tests that build several games in one process.

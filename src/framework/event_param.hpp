@@ -37,7 +37,6 @@ struct EventParam {
       return std::nullopt;
     }
   }
-  static bool IsNull(const EventValue& v) { return std::holds_alternative<std::monostate>(v); }
 };
 
 }  // namespace Tarsk

@@ -40,7 +40,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
-  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>();
+  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>()
+      ->runStateSwitches = content.runStateSwitches;
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
   // The battle: after the records are loaded and the design table chosen.

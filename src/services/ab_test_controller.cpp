@@ -105,6 +105,11 @@ void ABTestController::ApplyCurrentTestRule(int v, Tarsk::Game& game, Tarsk::Gam
 }
 
 void ABTestController::BehaviourAwake() {
+  ApplyResults();
+  if (runStateSwitches) runStateSwitches->Apply(*Game());
+}
+
+void ABTestController::ApplyResults() {
   Tarsk::Game& game = *Game();
   Tarsk::GameConfig& config = *Config();
   game.timeDelayFullAds = kTimeDelayFullAds;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "data/config/ab_test_config.hpp"
+#include "data/run_state_switches.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/event_list.hpp"
 #include "framework/event_receivers.hpp"
@@ -51,7 +53,11 @@ class ABTestController : public BaseController,
   // variant's event name; empty without a test or with a stored value that names no variant.
   static std::string CurrentVersionText();
 
+  // The command line's switches: set last in the awake step, so they win over the results.
+  std::shared_ptr<const RunStateSwitches> runStateSwitches;
+
  private:
+  void ApplyResults();
   // The console's state, kept for the dropdown.
   std::optional<ABTestConfig> m_CurrentTest;
   int m_SelectedVariant = 0;

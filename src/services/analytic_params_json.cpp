@@ -6,7 +6,8 @@ nlohmann::ordered_json AnalyticParamsToJson(const AnalyticParams* params) {
   if (!params) return nullptr;
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const auto& [name, value] : *params) {
-    std::visit([&out, &name](const auto& v) { out[name] = v; }, value);
+    // Named in the capture: clang 14 cannot capture a structured binding itself.
+    std::visit([&out, &key = name](const auto& v) { out[key] = v; }, value);
   }
   return out;
 }

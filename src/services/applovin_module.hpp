@@ -36,7 +36,6 @@ class ApplovinModule : public IAdsService, public std::enable_shared_from_this<A
   bool isInit() const { return m_IsInit; }
   int loadFullAdCount() const { return m_LoadFullAdCount; }
   int loadRewardCount() const { return m_LoadRewardCount; }
-  const AdsPlatformConfig& platformConfig() const { return m_Config; }
 
  private:
   void OnSdkEvent(const engine::sdk::AdEvent& event);

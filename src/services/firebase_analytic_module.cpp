@@ -45,8 +45,9 @@ void FirebaseAnalyticModule::PushEvent(std::string_view name, float value,
   if (params) {
     for (const auto& [key, v] : *params) {
       engine::Log::Info(std::string(TypeName(v)));
+      // Named in the capture: clang 14 cannot capture a structured binding itself.
       std::visit(
-          [&parameters, &key](const auto& x) {
+          [&parameters, &key = key](const auto& x) {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) {
               parameters.emplace_back(key, static_cast<std::int64_t>(x));

@@ -143,8 +143,6 @@ class ServicesController : public engine::Behaviour,
   // headless run on the virtual clock sees the answers on the same frames every time.
   void WaitForSdks();
   bool IsNewInstall() const { return m_IsNewInstall; }
-  bool IsInitDone() const { return isInit; }
-  bool IsInitAllServicesDone() const { return isInitAllServices; }
   bool IsInitAwakeDone() const { return isInitAwake; }
   const std::vector<std::string>& queuedInitEvents() const { return m_InitEvents; }
   // The development answer of IsRewardLoaded (the console sets it).

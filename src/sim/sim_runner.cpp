@@ -5,19 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "autoplay/auto_play_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
-#include "framework/utils/random_utils.hpp"
-#include "platform/anim/physics_world.hpp"
 #include "platform/backend/headless_backend.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/random.hpp"
 #include "platform/sdk/ad_mediation_sdk.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/game_start.hpp"
 #include "services/services_controller.hpp"
+#include "sim/aiming_player.hpp"
 #include "sim/sim_observer.hpp"
 
 namespace skarrow::sim {
@@ -28,6 +28,18 @@ int CardsBought(const Tarsk::PlayerSecret& p) { return p.buyCard.level + p.numbe
 
 int UpgradeLevels(const Tarsk::PlayerSecret& p) {
   return p.upgradeAttack.level + p.upgradeHP.level + p.sideCannon.level + CardsBought(p);
+}
+
+int AdsShown(const Tarsk::ServicesController* services) {
+  if (!services || !services->adMediationSdk) return 0;
+  return static_cast<int>(services->adMediationSdk->InterstitialsDisplayed() +
+                          services->adMediationSdk->RewardedAdsDisplayed());
+}
+
+int RewardedShown(const Tarsk::ServicesController* services) {
+  return services && services->adMediationSdk
+             ? static_cast<int>(services->adMediationSdk->RewardedAdsDisplayed())
+             : 0;
 }
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -43,33 +55,29 @@ SimSummary SimRunner::Run() {
   SimSummary summary;
   summary.seed = m_Options.seed;
   summary.levelsAsked = m_Options.levels;
-  engine::Random::InitState(m_Options.seed);
-  Tarsk::RandomUtils::rng.seed(m_Options.seed);
 
   engine::HeadlessBackend backend;
-  engine::PhysicsWorld::Install(backend.engine());
   SimObserver* observer = nullptr;
-  const scene::GameContent content = m_Content;
-  const std::uint32_t seed = m_Options.seed;
-  backend.scene().RegisterScene(scene::kGameSceneIndex, [content, seed, &observer](engine::Scene& built) {
-    scene::BuildGameScene(built, content);
-    for (engine::Transform* root : built.RootList()) {
-      engine::GameObject* object = root->gameObject();
-      if (object->name() != "EventController") continue;
-      observer = built.CreateGameObject("SimObserver", root)->AddComponent<SimObserver>();
-      break;
-    }
-    // The simulated ad network draws from the run's seed too.
-    if (auto* services = built.FindObjectOfType<Tarsk::ServicesController>(true)) {
-      engine::sdk::AdMediationConfig ads;
-      ads.seed = seed;
-      services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>(ads);
-    }
-  });
-
+  scene::GameStartOptions start;
+  start.seed = m_Options.seed;
+  // The SDKs answer on their own threads: the same seed plays the same game only if their
+  // answers are in before each frame.
+  start.waitForSdks = true;
+  start.autoPlay = true;
+  start.extend = [&observer](engine::Scene& scene, engine::GameObject& events) {
+    engine::GameObject* object = scene.CreateGameObject("SimObserver", events.transform());
+    observer = object->AddComponent<SimObserver>();
+    // Hears a level's start before the battle sets it up in answer.
+    object->transform()->SetAsFirstSibling();
+  };
+  std::optional<AimingPlayer> aimer;
+  if (m_Options.aimSkill) {
+    aimer.emplace(*m_Options.aimSkill, m_Options.seed);
+    start.beforeFrame = [&aimer, &backend] { aimer->BeforeFrame(backend); };
+  }
   const auto wallStart = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
-  backend.scene().LoadSceneNow(scene::kGameSceneIndex);
+  scene::StartGame(backend, m_Content, std::move(start));
   Tarsk::Game* game = Tarsk::BaseController::Game();
   Tarsk::PlayerSecret* player = Tarsk::BaseController::PlayerData();
   auto* services = Tarsk::Controllers::Get<Tarsk::ServicesController>();
@@ -77,7 +85,9 @@ SimSummary SimRunner::Run() {
     summary.stoppedBecause = "the game scene did not start";
     return summary;
   }
-  game->isAutoPlay = true;
+  if (aimer)
+    if (auto* bot = Tarsk::Controllers::Get<Tarsk::AutoPlayController>())
+      bot->takeAimedShot = [&aimer] { aimer->TakeTurn(); };
   summary.levelStart = summary.levelReached = player->levelGame;
 
   const int upgradesAtStart = UpgradeLevels(*player);
@@ -98,18 +108,13 @@ SimSummary SimRunner::Run() {
     summary.gameSeconds = backend.virtualSeconds();
   };
 
-  // The SDKs answer on their own threads: the same seed plays the same game only if their
-  // answers are in before each frame.
-  engine::Ref<Tarsk::ServicesController> sdks(services);
-  backend.SetBeforeTick([sdks] {
-    if (sdks) sdks->WaitForSdks();
-  });
   for (;;) {
     backend.StepFrame();
     // Gold only comes in at the collection and only goes out on upgrades, never in one frame.
     const double now = player->gold.floatValue;
     if (now > gold) summary.goldEarned += now - gold;
     if (now < gold) summary.goldSpent += gold - now;
+    observer->AfterFrame(now < gold ? gold - now : 0.0, AdsShown(services), RewardedShown(services));
     gold = now;
 
     if (observer->gameOvers > summary.levelsPlayed) {
@@ -123,6 +128,8 @@ SimSummary SimRunner::Run() {
     if (summary.levelsPlayed > 0 && observer->newGames > newGamesAtLastEnd) {
       newGamesAtLastEnd = observer->newGames;
       if (auto* data = Tarsk::Controllers::Get<Tarsk::DataController>()) data->SaveData();
+      for (const PlayRecord& row : observer->TakeFinished())
+        if (m_Options.onPlay) m_Options.onPlay(row);
       refresh();
       if (m_Options.onLevel) m_Options.onLevel(summary);
       if (summary.levelsPlayed >= m_Options.levels) break;
@@ -132,7 +139,8 @@ SimSummary SimRunner::Run() {
       break;
     }
     if (backend.virtualSeconds() - lastLevelEndAt > m_Options.stuckGameSeconds) {
-      summary.stoppedBecause = "no level ended in " + std::to_string(static_cast<int>(m_Options.stuckGameSeconds)) +
+      summary.stoppedBecause = "no level ended in " +
+                               std::to_string(static_cast<int>(m_Options.stuckGameSeconds)) +
                                " s of game time at level " + std::to_string(player->levelGame);
       break;
     }

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "scene/game_content.hpp"
+#include "sim/play_record.hpp"
 #include "sim/sim_summary.hpp"
 
 namespace skarrow::sim {
@@ -17,12 +19,16 @@ class SimRunner {
   struct Options {
     int levels = 100;
     std::uint32_t seed = 1;
+    // The bot's own play when empty; a player who aims with this skill (0 to 1) otherwise.
+    std::optional<float> aimSkill;
     // A run in which no level ends for this long (game time) is stuck, and stops.
     double stuckGameSeconds = 900.0;
     // Set from outside (a signal) to stop after the current frame; the record is kept.
     const std::atomic<bool>* stop = nullptr;
     // After every level that ended.
     std::function<void(const SimSummary&)> onLevel;
+    // Every play's row, as it closes (before onLevel).
+    std::function<void(const PlayRecord&)> onPlay;
   };
 
   SimRunner(scene::GameContent content, Options options);

@@ -45,20 +45,22 @@ std::string SimSummary::ToJson() const {
 }
 
 std::string SimSummary::ToText() const {
-  std::string text = Format("skarrow sim: %d of %d levels played in %.1f s (%.1f levels/s, %.0f s of game time)\n",
-                            levelsPlayed, levelsAsked, wallSeconds, levelsPerSecond(), gameSeconds);
+  std::string text =
+      Format("skarrow sim: %d of %d levels played in %.1f s (%.1f levels/s, %.0f s of game time)\n",
+             levelsPlayed, levelsAsked, wallSeconds, levelsPerSecond(), gameSeconds);
   text += Format("  won %d, lost %d\n", won, lost);
   text += Format("  level %d -> %d\n", levelStart, levelReached);
   text += Format("  gold earned %.2f, spent %.2f\n", Cents(goldEarned), Cents(goldSpent));
   text += Format("  upgrades bought %d (%d of them cards)\n", upgradesBought, cardsBought);
-  text += Format("  ads shown %d (%d interstitial, %d rewarded)\n", adsShown(), interstitialsShown, rewardedAdsShown);
+  text += Format("  ads shown %d (%d interstitial, %d rewarded)\n", adsShown(), interstitialsShown,
+                 rewardedAdsShown);
   if (!stoppedBecause.empty()) text += "  stopped early: " + stoppedBecause + "\n";
   return text;
 }
 
 std::string SimSummary::ProgressLine() const {
-  return Format("sim: %d/%d levels (won %d, lost %d), at level %d, %.1f levels/s", levelsPlayed, levelsAsked, won,
-                lost, levelReached, levelsPerSecond());
+  return Format("sim: %d/%d levels (won %d, lost %d), at level %d, %.1f levels/s", levelsPlayed, levelsAsked,
+                won, lost, levelReached, levelsPerSecond());
 }
 
 }  // namespace skarrow::sim

@@ -109,10 +109,12 @@ TEST_F(GamePlayGroupTest, HpLevelsPastTheTemplatesKeepTheLastShipAndCycleSkins) 
     EXPECT_EQ(group->GetAllyTemplateShip(), group->listTemplateShips[static_cast<size_t>(c.templateIndex)].Get())
         << "level " << c.level;
     const engine::Material* skin = group->GetAllyMaterialShip();
-    if (c.skin)
+    if (c.skin) {
       ASSERT_NE(skin, nullptr) << "level " << c.level;
-    if (c.skin) EXPECT_EQ(skin->name, c.skin) << "level " << c.level;
-    if (!c.skin) EXPECT_EQ(skin, nullptr) << "level " << c.level;
+      EXPECT_EQ(skin->name, c.skin) << "level " << c.level;
+    } else {
+      EXPECT_EQ(skin, nullptr) << "level " << c.level;
+    }
   }
   game->isAllyHpUpgradeShip = false;
   EXPECT_EQ(group->GetAllyTemplateShip(), group->m_AllyShipTemplate.Get()) << "no progression: the scene's ally";

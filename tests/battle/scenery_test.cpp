@@ -106,6 +106,19 @@ TEST_F(SceneryToolsTest, ARenewedMeshIsAPrivateCopy) {
   ASSERT_TRUE(mine);
   EXPECT_NE(mine.get(), shared.get());
   EXPECT_EQ(mine->positions, shared->positions);
+
+  // The collider gets the same private copy.
+  auto* b = scene.CreateGameObject("B");
+  b->AddComponent<engine::MeshRenderer>()->mesh = shared;
+  b->AddComponent<engine::MeshCollider>()->sharedMesh = shared;
+  b->SetActive(false);
+  b->AddComponent<Tarsk::RenewMesh>()->originMesh = shared;
+  b->SetActive(true);
+  const auto& collided = b->GetComponent<engine::MeshCollider>()->sharedMesh;
+  ASSERT_TRUE(collided);
+  EXPECT_NE(collided.get(), shared.get());
+  EXPECT_EQ(collided.get(), b->GetComponent<engine::MeshRenderer>()->mesh.get());
+  EXPECT_EQ(collided->positions, shared->positions);
 }
 
 }  // namespace

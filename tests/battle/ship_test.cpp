@@ -77,6 +77,29 @@ TEST_F(ShipTest, ShotDamageFollowsStrengthMissesAndRounding) {
   }
 }
 
+// Ratios as the tables write them: 0.3 of 35 is 10.5 exactly, a tie that goes to the even 10.
+TEST_F(ShipTest, AWeakHitIsTheTablesShareOfTheDamageExactly) {
+  MakeBattle(1);
+  design->allyMinDamageRatio = 0.3f;
+  struct Case {
+    int damage;
+    float power;
+    int expected;
+  };
+  const Case cases[] = {
+      {35, 0.0f, 10},   // 10.5
+      {45, 0.0f, 14},   // 13.5
+      {25, 0.0f, 8},    // 7.5
+      {35, 1.0f, 35},   // the whole shot
+      {35, 0.5f, 23},   // 10.5 + 24.5 / 2 = 22.75
+      {90, 0.25f, 43},  // 27 + 63 / 4 = 42.75
+  };
+  for (const Case& c : cases) {
+    ally->damage = c.damage;
+    EXPECT_EQ(ally->GetPowerDamage(c.power), c.expected) << "damage " << c.damage << " power " << c.power;
+  }
+}
+
 TEST_F(ShipTest, EachEnemyCallRollsItsOwnMiss) {
   MakeBattle(1);
   design->enemyMissRatio = 0.5f;
@@ -125,6 +148,35 @@ TEST_F(ShipTest, SideCannonsNeverDoLessThanOneUnlessTheShotDoesNothing) {
     StepUntil([&] { return ally->bulletsInFlight() == 0; });
     EXPECT_EQ(enemy->hitPoint->hp, 100 - c.lost) << "main damage " << c.allyDamage;
     EXPECT_EQ(ally->countBulletHit, 3);
+    enemyShips.clear();
+    group->listEnemy.clear();
+  }
+}
+
+// The side cannons' share of a full-strength hit, rounded half to even on the exact decimal.
+TEST_F(ShipTest, SideCannonsTakeTheTablesShareOfTheHit) {
+  struct Case {
+    float ratio;
+    int allyDamage;
+    int perBullet;
+  };
+  const Case cases[] = {
+      {0.45f, 30, 14},  // 13.5
+      {0.35f, 30, 10},  // 10.5
+      {0.25f, 22, 6},   // 5.5
+      {0.25f, 10, 2},   // 2.5
+      {0.7f, 90, 63},   // 63 exactly
+      {0.3f, 7, 2},     // 2.1
+  };
+  for (const Case& c : cases) {
+    config->sideCannonConfig.attackDamageRatio = c.ratio;
+    MakeBattle(1, 1000);
+    ally->SetDamage(c.allyDamage);
+    ally->SetSideCannons(2);
+    Ship* enemy = enemyShips[0];
+    ally->StartFireSideCannon(1, 1, 0.0f);
+    StepUntil([&] { return ally->bulletsInFlight() == 0; });
+    EXPECT_EQ(enemy->hitPoint->hp, 1000 - 2 * c.perBullet) << "ratio " << c.ratio << " of " << c.allyDamage;
     enemyShips.clear();
     group->listEnemy.clear();
   }

@@ -1,7 +1,13 @@
+#include "data/player_secret.hpp"
+
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
+#include "data/arena_data.hpp"
+#include "data/config/game_config.hpp"
 #include "data/game.hpp"
-#include "data/player_secret.hpp"
 #include "data/support/data_fixture.hpp"
 
 using Tarsk::Game;
@@ -147,6 +153,44 @@ TEST_F(PlayerSecretTest, ArenaOpponentOutsideTheArenaIsNone) {
   EXPECT_EQ(p.arenaData->winCount, 1);
   Pool::Get<Game>()->arenaShipId = 7;
   EXPECT_EQ(p.GetCurArenaData(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Opponents scale the player's own numbers; the slot scales here are fixed so that each
+// product is a tie or close to one, rounded half to even on the decimal: 0.85 x 90 = 76.5.
+TEST_F(PlayerSecretTest, ArenaOpponentsScaleThePlayersNumbersExactly) {
+  auto config = std::make_shared<Tarsk::GameConfig>();
+  config->arenaConfig.listPowerConfig = {{Tarsk::ArenaShipPower::Weak, 0.85f, 0.85f},
+                                         {Tarsk::ArenaShipPower::Normal, 1.15f, 1.15f},
+                                         {Tarsk::ArenaShipPower::Strong, 1.35f, 1.35f}};
+  Pool::Set(config);
+  PlayerSecret p;
+  p.CheckInitData();
+  p.upgradeAttack.SetConfig(0, 0, 90.0f, 0.0f, 1);
+  p.upgradeAttack.SetLevel(1);
+  p.upgradeHP.SetConfig(0, 0, 110.0f, 0.0f, 1);
+  p.upgradeHP.SetLevel(1);
+  p.numberCardShipBuy = 2;  // the next card costs 100 x 3 - 50 = 250
+  Tarsk::ArenaData arena;
+  arena.SetNewShips(p);
+  ASSERT_EQ(arena.ships.size(), 3u);
+  struct Expected {
+    int atk, hp, gold;
+  };
+  const std::map<Tarsk::ArenaShipPower, Expected> want = {
+      {Tarsk::ArenaShipPower::Weak, {76, 94, 250}},      // 76.5, 93.5
+      {Tarsk::ArenaShipPower::Normal, {104, 126, 500}},  // 103.5, 126.5
+      {Tarsk::ArenaShipPower::Strong, {122, 148, 750}},  // 121.5, 148.5
+  };
+  for (const auto& ship : arena.ships) {
+    const Expected& e = want.at(ship.powerLevel);
+    EXPECT_EQ(ship.atk, e.atk) << static_cast<int>(ship.powerLevel);
+    EXPECT_EQ(ship.hp, e.hp) << static_cast<int>(ship.powerLevel);
+    EXPECT_EQ(ship.gold, e.gold) << static_cast<int>(ship.powerLevel);
+  }
 }
 
 }  // namespace

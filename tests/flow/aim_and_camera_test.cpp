@@ -3,14 +3,17 @@
 #include <cmath>
 
 #include "battle/aim_sniper.hpp"
+#include "battle/power_bar.hpp"
 #include "data/config/game_config.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
-#include "harness/scripted_aimer.hpp"
 #include "harness/screen_controls.hpp"
+#include "harness/scripted_aimer.hpp"
+#include "platform/anim/box_collider.hpp"
 #include "platform/core/game_object.hpp"
+#include "ui/ui_group.hpp"
 
 using harness::GameHarness;
 using harness::ScriptedAimer;
@@ -51,6 +54,48 @@ TEST_F(AimTest, AReleaseOverTheWaterMissesWithASplashBeforeTheEnemy) {
   ASSERT_TRUE(h.StepUntilEvent(GP::ENEMY_SHIP_SHOOT, 15.0f));
   EXPECT_EQ(enemy->hitPoint->hp, hp);
   EXPECT_EQ(enemy->hitPoint->textDamageTaken->text, "MISS");
+}
+
+TEST_F(AimTest, AMuzzleInsideItsOwnHullStillHitsTheMarker) {
+  GameHarness h;
+  StartTurn(h);
+  Tarsk::Ship* ally = h.ally();
+  const Tarsk::Cannon* cannon = ally->cannon.Get();
+  ASSERT_TRUE(cannon && cannon->bullet);
+  // The hull's box grows around the muzzle, two units past it on every side, and a part of
+  // the ship's own stands in the line of fire one to three units out.
+  engine::Transform* self = ally->transform();
+  auto* hull = ally->gameObject()->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(hull, nullptr);
+  const engine::Vector3 muzzle = cannon->bullet->position();
+  hull->center = self->InverseTransformPoint(muzzle);
+  hull->size = engine::Vector3(4.0f) / self->lossyScale();
+  Tarsk::Ship* enemy = h.group().enemy.Get();
+  const engine::Vector3 ahead = glm::normalize(enemy->transform()->position() - muzzle);
+  engine::GameObject* part = h.backend().engine().scene().CreateGameObject("Ship - gunboat_01 bow", self);
+  part->set_layer(ally->gameObject()->layer());
+  part->transform()->set_position(muzzle + ahead * 2.0f);
+  part->AddComponent<engine::BoxCollider>()->size = engine::Vector3(2.0f) / part->transform()->lossyScale();
+  const int hp = enemy->hitPoint->hp;
+
+  ScriptedAimer aimer(h, 0.0f);
+  ASSERT_TRUE(aimer.PlayTurn());
+  EXPECT_FALSE(cannon->isMissShot) << "the ray passed its own hull";
+  EXPECT_NEAR(aimer.lastStrength(), 1.0f, 0.05f) << "released on the marker";
+  ASSERT_TRUE(h.StepUntil([&] { return enemy->hitPoint->hp < hp || h.game().isGameOver; }, 15.0f));
+  EXPECT_NE(enemy->hitPoint->textDamageTaken->text, "MISS");
+}
+
+TEST_F(AimTest, TheGunnersShotHidesThePowerBar) {
+  GameHarness h;
+  StartTurn(h);
+  Tarsk::PowerBar* bar = Tarsk::BaseController::UI()->powerBar.Get();
+  ASSERT_NE(bar, nullptr);
+  bar->gameObject()->SetActive(true);
+  ScriptedAimer aimer(h, 0.0f);
+  ASSERT_TRUE(aimer.PlayTurn());
+  ASSERT_TRUE(h.StepUntil([&] { return h.ally()->bulletsInFlight() > 0; }, 5.0f)) << "the gunner fired";
+  EXPECT_FALSE(bar->gameObject()->activeSelf());
 }
 
 TEST_F(AimTest, WithoutAFreezeTheShotGoesOnTheNextUpdateAfterTheRelease) {

@@ -2,25 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "battle/power_bar.hpp"
 #include "data/config/design_config.hpp"
+#include "data/config/game_config.hpp"
+#include "framework/base_behaviour.hpp"
 #include "framework/base_controller.hpp"
+#include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
-#include "harness/scripted_aimer.hpp"
 #include "harness/screen_controls.hpp"
-#include "framework/controllers.hpp"
+#include "harness/scripted_aimer.hpp"
 #include "services/analytic_event_mock.hpp"
 #include "services/services_controller.hpp"
-#include "battle/power_bar.hpp"
-#include "data/config/game_config.hpp"
-#include "framework/base_behaviour.hpp"
 #include "ui/ui_controller.hpp"
 #include "ui/ui_group.hpp"
-#include "framework/utils/random_utils.hpp"
 
 using harness::GameHarness;
 using harness::ScriptedAimer;
@@ -57,15 +57,17 @@ void EachDesign(skarrow::scene::GameContent& content, const std::function<void(T
   change(content.config->design3);
 }
 
-int Reward(const GameHarness& h) {
-  return static_cast<int>(std::floor(static_cast<double>(h.game().goldReceiveMultiplier) * h.game().goldWin.floatValue));
-}
+// The table in use (design1): the gold reward is 45 at level 1 and 9 more per level, enemy
+// attack 8 + 1.6 and enemy hit points 40 + 8 per level; a loss pays 0.4 of the reward.
+constexpr int kRewardLevel2 = 54;
+constexpr int kRewardLevel3 = 63;
+constexpr int kRewardLevel9 = 117;
 
 TEST(LevelFlowTest, AWonOneEnemyLevelPaysTheRewardAndMovesOn) {
   GameHarness h(Level(2));
   ASSERT_EQ(h.enemies().size(), 1u);
   const int level = h.player().levelGame;
-  const int reward = Reward(h);
+  const int reward = kRewardLevel2;
   const engine::Vector3 cameraStart = h.group().mainCamera->initTransform->position();
 
   ScriptedAimer aimer(h, 0.0f);
@@ -121,8 +123,8 @@ TEST(LevelFlowTest, ALostLevelPaysTheLoseShareAndStaysOnItsLevel) {
   EXPECT_FALSE(*won);
   EXPECT_TRUE(InOrder(h.Names(), {GP::NEW_GAME, GP::ALLY_SHIP_SHOOT, GP::ENEMY_SHIP_SHOOT, GP::GAMEOVER}));
   EXPECT_EQ(h.Count(GP::ENEMY_SHIP_DEAD), 0);
-  const double lose = Tarsk::BaseController::Design()->goldLoseRatio;
-  EXPECT_EQ(h.game().goldCollect, static_cast<int>(std::trunc(h.game().goldReceiveMultiplier * h.game().goldWin.IntValue() * lose)));
+  EXPECT_EQ(kRewardLevel3, 63);
+  EXPECT_EQ(h.game().goldCollect, 25) << "0.4 of 63 is 25.2";
   EXPECT_EQ(h.player().levelGame, level);
   EXPECT_EQ(wild.lastStrength(), 0.0f);
 }
@@ -137,10 +139,12 @@ TEST(LevelFlowTest, ThreeEnemiesAreFacedInTurnPayTheirSharesAndFireAFifthOfASeco
   };
   GameHarness h(o);
   ASSERT_EQ(h.enemies().size(), 3u);
-  const auto& shares = Tarsk::BaseController::Config()->EnemyMultiShipData().MultiShipDataByShipCount(3);
-  const auto pick = Tarsk::RandomUtils::SampleWithSeed(shares, 9);
-  const int goldWin = h.game().goldWin.IntValue();
-  const int reward = Reward(h);
+  // Level 9 takes one of the two rows of three-enemy shares; its first ship's hit points
+  // (of 104) tell which. Row 0 pays 34 % and 33 % of 117, row 1 50 % and 25 %.
+  const int firstHp = h.enemies().front()->hitPoint->maxHP;
+  ASSERT_TRUE(firstHp == 46 || firstHp == 72) << firstHp;
+  const std::vector<int> sinkPays = firstHp == 46 ? std::vector<int>{39, 38} : std::vector<int>{58, 29};
+  const int reward = kRewardLevel9;
 
   // A wide first shot; the enemies' first bullets then land 0.2 s apart, as they left.
   ScriptedAimer aimer(h, 0.0f);
@@ -176,8 +180,7 @@ TEST(LevelFlowTest, ThreeEnemiesAreFacedInTurnPayTheirSharesAndFireAFifthOfASeco
       EXPECT_GT(glm::dot(glm::normalize(to), h.ally()->transform()->forward()), 0.99f) << "facing the target";
     }
     if (h.enemies().size() < before && sunk < 2) {
-      paid += static_cast<int>(std::floor(static_cast<double>(h.game().goldReceiveMultiplier) * goldWin *
-                                          pick.listShip[static_cast<size_t>(sunk)].gold / 100.0));
+      paid += sinkPays[static_cast<size_t>(sunk)];
       ++sunk;
       h.StepSeconds(2.2f);  // the coins rise
       EXPECT_EQ(h.game().goldCollect, paid) << "after sinking enemy " << sunk;
@@ -187,6 +190,19 @@ TEST(LevelFlowTest, ThreeEnemiesAreFacedInTurnPayTheirSharesAndFireAFifthOfASeco
   EXPECT_TRUE(h.game().isWinLevel);
   EXPECT_EQ(h.Count(GP::ENEMY_SHIP_DEAD), 1);
   EXPECT_EQ(h.game().goldCollect, reward) << "the win pays the whole level";
+}
+
+// The shipped A/B results put a boss on level 5; a run-state switch takes it away again.
+TEST(LevelFlowTest, ASwitchFromTheCommandLineWinsOverTheConcludedResults) {
+  for (const bool boss : {true, false}) {
+    GameHarness::Options o = Level(5);
+    if (!boss) o.set = {"isHaveBoss=false"};
+    GameHarness h(o);
+    ASSERT_TRUE(h.StepUntilEvent(GP::CAMERA_NEW_GAME, 10.0f));
+    EXPECT_EQ(h.game().isHaveBoss, boss);
+    ASSERT_FALSE(h.enemies().empty());
+    EXPECT_EQ(h.enemies().front()->isBoss, boss) << (boss ? "as shipped" : "with isHaveBoss=false");
+  }
 }
 
 TEST(LevelFlowTest, TheBossComesBackOnceWithHalfItsHitPointsAndFiresAgain) {
@@ -266,35 +282,149 @@ TEST(LevelFlowTest, ASecondGameOverChangesNothingAndWinStreaksRaiseTheOffset) {
 
 namespace {
 
+// Level 9 has three enemies with one of the two rows of shares (45/45/45 % hit points and
+// damage, or 70/35/35 % and 60/30/30 %) of 104 hit points and 21 attack; each replay after a
+// loss keeps 90 % of the damage: the third play 81 %.
 TEST(LevelSetUpTest, EnemiesTakeTheirSharesAndLoseDamageOnReplays) {
-  struct Case {
-    int plays;    // of level 9, the running one included
-    double keep;  // of the shared damage
+  struct Row {
+    std::vector<int> hp, damage, thirdPlayDamage;
   };
-  for (const Case& c : {Case{1, 1.0}, Case{3, 0.81}}) {
-    GameHarness h(Level(9, [c](Tarsk::Game& g) {
+  const Row rows[] = {
+      {{46, 46, 46}, {9, 9, 9}, {7, 7, 7}},   // 46.8; 9.45; 0.81 x 9 = 7.29
+      {{72, 36, 36}, {12, 6, 6}, {9, 4, 4}},  // 72.8, 36.4; 12.6, 6.3; 9.72, 4.86
+  };
+  for (int plays : {1, 3}) {
+    GameHarness h(Level(9, [](Tarsk::Game& g) {
       g.isHaveMultiShip = true;
       g.reduceEnemyDamageAfterLose = 10;
     }));
     // The first start counted one play; set up the rest as replays.
-    if (c.plays > 1) {
-      h.player().countLevelTime[9] += c.plays - 2;
+    if (plays > 1) {
+      h.player().countLevelTime[9] += plays - 2;
       Tarsk::EventController::RaiseEvent(GP::NEW_GAME);
     }
-    ASSERT_EQ(h.player().GetCountPlayLevel(9), c.plays);
+    ASSERT_EQ(h.player().GetCountPlayLevel(9), plays);
     const auto enemies = h.enemies();
     ASSERT_EQ(enemies.size(), 3u);
-    const auto& shares = Tarsk::BaseController::Config()->EnemyMultiShipData().MultiShipDataByShipCount(3);
-    const auto pick = Tarsk::RandomUtils::SampleWithSeed(shares, 9);
-    int total = 0;
-    for (size_t k = 0; k < enemies.size(); ++k) {
-      const auto& share = pick.listShip[k];
-      const int damage = static_cast<int>(std::floor(share.damage / 100.0 * h.game().enemyAttack.IntValue()));
-      EXPECT_EQ(enemies[k]->damage, static_cast<int>(std::floor(c.keep * damage))) << "enemy " << k << ", plays " << c.plays;
-      EXPECT_EQ(enemies[k]->hitPoint->maxHP, static_cast<int>(std::floor(share.hp / 100.0 * h.game().enemyHP.IntValue())));
-      total += enemies[k]->hitPoint->maxHP;
+    std::vector<int> hp, damage;
+    for (const Tarsk::Ship* e : enemies) {
+      hp.push_back(e->hitPoint->maxHP);
+      damage.push_back(e->damage);
     }
-    EXPECT_GT(total, 0);
+    const Row& row = hp == rows[0].hp ? rows[0] : rows[1];
+    EXPECT_EQ(hp, row.hp) << "plays " << plays;
+    EXPECT_EQ(damage, plays == 1 ? row.damage : row.thirdPlayDamage) << "plays " << plays;
+  }
+}
+
+// Shares and scales as the tables write them, on whole numbers: every product here lands
+// on an integer that binary fractions miss by a hair (35 % of 360 is 126, not 125.99999).
+TEST(LevelSetUpTest, SharesScalesAndEasingGiveTheWholeNumbersTheyMean) {
+  struct Case {
+    std::string what;
+    int level;
+    float attack, hitPoints;  // the level's values, flat
+    std::function<void(Tarsk::Game&)> run;
+    int plays;
+    std::vector<std::vector<int>> hpRows, damageRows;  // any one row, enemy by enemy
+  };
+  const std::vector<Case> cases = {
+      {"35, 70 and 30 % of 360",
+       9,
+       360.0f,
+       360.0f,
+       [](Tarsk::Game& g) { g.isHaveMultiShip = true; },
+       1,
+       {{126, 252, 108}},
+       {{126, 252, 108}}},
+      {"30 % less damage on the second play",
+       2,
+       90.0f,
+       100.0f,
+       [](Tarsk::Game& g) { g.reduceEnemyDamageAfterLose = 30; },
+       2,
+       {{100}},
+       {{63}}},
+      {"30 % less damage twice",
+       2,
+       90.0f,
+       100.0f,
+       [](Tarsk::Game& g) { g.reduceEnemyDamageAfterLose = 30; },
+       3,
+       {{100}},
+       {{44}}},  // 0.49 x 90 = 44.1
+      {"the boss's 2.3 and 1.2",
+       5,
+       14.0f,
+       40.0f,
+       [](Tarsk::Game& g) { g.isHaveReviveBoss = false; },
+       1,
+       {{92}},
+       {{16}}},  // 16.8
+  };
+  for (const Case& c : cases) {
+    GameHarness::Options o = Level(c.level, c.run);
+    o.configure = [&c](skarrow::scene::GameContent& content) {
+      // Three enemies always take these shares, whichever row the level's seed would pick.
+      Tarsk::MultiShipStatPercentage three;
+      for (float share : {35.0f, 70.0f, 30.0f})
+        three.listShip.push_back({share, share, share, Tarsk::ShipSize::Normal});
+      content.config->enemyMultiShipDataV1.listStatFor3Enemy = {three};
+      content.config->enemyMultiShipDataV2.listStatFor3Enemy = {three};
+      EachDesign(content, [&c](Tarsk::DesignConfig& d) {
+        d.enemyAttack.baseValue = c.attack;
+        d.enemyAttack.valueAddPerLevel = 0.0f;
+        d.enemyHitPoint.baseValue = c.hitPoints;
+        d.enemyHitPoint.valueAddPerLevel = 0.0f;
+      });
+    };
+    GameHarness h(o);
+    if (c.plays > 1) {
+      h.player().countLevelTime[static_cast<size_t>(c.level)] += c.plays - 2;
+      Tarsk::EventController::RaiseEvent(GP::NEW_GAME);
+    }
+    ASSERT_EQ(h.player().GetCountPlayLevel(c.level), c.plays) << c.what;
+    std::vector<int> hp, damage;
+    for (const Tarsk::Ship* e : h.enemies()) {
+      hp.push_back(e->hitPoint->maxHP);
+      damage.push_back(e->damage);
+    }
+    size_t row = 0;
+    while (row + 1 < c.hpRows.size() && hp != c.hpRows[row]) ++row;
+    EXPECT_EQ(hp, c.hpRows[row]) << c.what;
+    EXPECT_EQ(damage, c.damageRows[row]) << c.what;
+  }
+}
+
+// A reward multiplier or a lose share of 0.7 on 90 gold pays 63, not 62.
+TEST(LevelSetUpTest, TheGoldOfAWinAndOfALossIsTheTablesShareOfTheReward) {
+  struct Case {
+    bool win;
+    float multiplier, loseRatio;
+    int gold;
+  };
+  for (const Case& c :
+       {Case{true, 0.7f, 0.4f, 63}, Case{false, 1.0f, 0.7f, 63}, Case{false, 0.7f, 0.3f, 18}}) {
+    GameHarness::Options o = Level(2, [c](Tarsk::Game& g) { g.goldReceiveMultiplier = c.multiplier; });
+    o.configure = [c](skarrow::scene::GameContent& content) {
+      EachDesign(content, [c](Tarsk::DesignConfig& d) {
+        d.goldWin.baseValue = 90.0f;
+        d.goldWin.valueAddPerLevel = 0.0f;
+        d.goldLoseRatio = c.loseRatio;
+        d.enemyMissRatio = 0.0f;
+        if (c.win)
+          d.allyAttack.baseValue = 5000.0f;
+        else
+          d.allyHitPoint.baseValue = 4.0f;
+      });
+    };
+    GameHarness h(o);
+    ScriptedAimer aimer(h, c.win ? glm::vec2(0.0f) : glm::vec2(0.0f, -45.0f));
+    const auto won = aimer.PlayLevel();
+    ASSERT_TRUE(won.has_value());
+    EXPECT_EQ(*won, c.win);
+    EXPECT_EQ(h.game().goldCollect, c.gold)
+        << (c.win ? "win" : "loss") << " x" << c.multiplier << " lose " << c.loseRatio;
   }
 }
 
@@ -385,7 +515,7 @@ TEST(UpgradeFlowTest, TheAttackButtonUpgradesWithGoldOrByAnAdvertisement) {
   };
   for (const Case& c : {Case{1000.0f, false}, Case{0.0f, true}}) {
     SCOPED_TRACE(c.byAd ? "by advertisement" : "with gold");
-    GameHarness h(Level(3, [c](Tarsk::Game& g) { g.isUpgradeByAds = true; }));
+    GameHarness h(Level(3, [](Tarsk::Game& g) { g.isUpgradeByAds = true; }));
     h.player().gold.floatValue = c.gold;
     ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
     h.screen().TapToPlay();

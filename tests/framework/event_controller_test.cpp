@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/event_list.hpp"
 #include "framework/support/framework_fixture.hpp"
 
@@ -256,13 +259,68 @@ TEST_F(EventControllerTest, ADestroyedControllerIsSkippedNotCalled) {
   EXPECT_EQ(Tarsk::Controllers::Get<ProbeController>(), nullptr) << "the registry entry reads null too";
 }
 
+// The catalogue, in its order: each group lists exactly these names after its prefix.
 TEST(EventListTest, EveryNameIsItsGroupPrefixPlusItsConstant) {
   EXPECT_EQ(EventList::NONE, "NONE");
-  EXPECT_EQ(EventList::GamePlay::All.size(), 41u);
-  EXPECT_EQ(EventList::Service::All.size(), 9u);
-  for (auto n : EventList::GamePlay::All) EXPECT_EQ(n.rfind("GamePlay.", 0), 0u) << n;
-  for (auto n : EventList::Service::All) EXPECT_EQ(n.rfind("Service.", 0), 0u) << n;
+  const std::vector<std::string> gamePlay = {
+      "RESET_CONFIG",
+      "CHEAT_RESET_LEVEL",
+      "UPDATE_GOLD",
+      "NEW_GAME",
+      "SHOW_GROUP_INIT_NEW",
+      "CAMERA_NEW_GAME",
+      "START_NEW_TURN",
+      "READY_ALLY_AIM",
+      "ALLY_SELECT_SHIP",
+      "ALLY_NEW_SHIP",
+      "ALLY_NEW_SHIP_DONE",
+      "ALLY_SHIP_SHOOT",
+      "CAMERA_CANNON_STREAK",
+      "ALLY_SHIP_SHOOT_COMPLETE",
+      "CAMERA_ENEMY_SHIP",
+      "ENEMY_SHIP_SHOOT",
+      "ENEMY_SHIP_DEAD",
+      "GAMEOVER",
+      "END_LEVEL_ADS",
+      "HYBRID_COLLECT_CARD",
+      "HYBRID_COLLECT_CARD_DONE",
+      "CLICK_BUY_RANDOM_SHIP_COLLECTION",
+      "SUCCESS_BUY_RANDOM_SHIP_COLLECTION",
+      "BUY_SHIP_CHOOSE_ONE_NORMAL",
+      "BUY_SHIP_CHOOSE_ONE_WITH_ADS",
+      "BUY_SHIP_SELECT_OLD_SHIP",
+      "BUY_SHIP_SELECT_NEW_SHIP",
+      "POPUP_HIDDEN_SELECT_OLD_SHIP",
+      "POPUP_HIDDEN_SELECT_NEW_SHIP",
+      "BUY_UPGRADE_CHOOSE_ONE_NORMAL",
+      "BUY_UPGRADE_CHOOSE_ONE_WITH_ADS",
+      "SLOT_MACHINE_DONE",
+      "NEW_GAME_AFTER_ARENA",
+      "ON_COUNTDOWN_ARENA_DONE",
+      "ON_CREATE_ENEMIES_DONE",
+      "ON_CREATE_ALLY_DONE",
+      "ON_UPDATE_HP_BAR",
+      "ALLY_SNIPER_START_AIM",
+      "ALLY_SNIPER_ZOOM_AIM",
+      "ALLY_SNIPER_END_AIM",
+      "CHANGE_TARGET_ENEMY",
+  };
+  const std::vector<std::string> service = {
+      "LOAD_SCENE",   "INIT_DONE",     "LOGIN_DONE",           "FIREBASE_LOADED",    "FACEBOOK_LOADED",
+      "INIT_AD_DONE", "COUNT_ONE_SEC", "REMOTE_CONFIG_LOADED", "UPDATE_TIME_SERVER",
+  };
+  std::vector<std::string> got;
+  for (auto n : EventList::GamePlay::All) got.emplace_back(n);
+  std::vector<std::string> want;
+  for (const auto& n : gamePlay) want.push_back("GamePlay." + n);
+  EXPECT_EQ(got, want);
+  got.clear();
+  want.clear();
+  for (auto n : EventList::Service::All) got.emplace_back(n);
+  for (const auto& n : service) want.push_back("Service." + n);
+  EXPECT_EQ(got, want);
   EXPECT_EQ(EventList::GamePlay::ON_UPDATE_HP_BAR, "GamePlay.ON_UPDATE_HP_BAR");
+  EXPECT_EQ(EventList::Service::COUNT_ONE_SEC, "Service.COUNT_ONE_SEC");
 }
 
 }  // namespace

@@ -10,27 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "game/program_run.hpp"
+
 namespace fs = std::filesystem;
+using skarrow_test::LastJsonLine;
+using skarrow_test::ProgramRun;
+using skarrow_test::Skarrow;
 
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// Runs skarrow with `args` (already quoted) and collects what it printed.
-ProgramRun Skarrow(const std::string& args) {
-  const std::string command = std::string("'") + SKARROW_BINARY + "' " + args + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
 
 class SkarrowProgramTest : public ::testing::Test {
  protected:
@@ -148,22 +135,6 @@ TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
 
 namespace {
 
-// The last line of the output that is a JSON object.
-nlohmann::json LastJsonLine(const std::string& output) {
-  nlohmann::json last;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    const std::string line = output.substr(start, end - start);
-    if (!line.empty() && line.front() == '{') last = nlohmann::json::parse(line, nullptr, false);
-    start = end + 1;
-  }
-  return last;
-}
-
-}  // namespace
-
 TEST_F(SkarrowProgramTest, SimPlaysLevelsAndASecondRunGoesOnFromTheFirst) {
   ProgramRun first = Skarrow("sim " + Common() + " --levels 3 --seed 7 --fresh --json");
   ASSERT_EQ(first.status, 0) << first.output;
@@ -214,3 +185,74 @@ TEST_F(SkarrowProgramTest, SimWithTheSameSeedPlaysTheSameGame) {
                           "interstitials_shown", "rewarded_ads_shown", "game_seconds"})
     EXPECT_EQ(runs[0][key], runs[1][key]) << key;
 }
+
+// The headless report's line on the battle: "level N: ally HP/MAX, enemies HP/MAX ...".
+std::string BattleLine(const std::string& output) {
+  const size_t at = output.find("skarrow: level ");
+  return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+TEST_F(SkarrowProgramTest, HeadlessWithTheSameSeedRunsTheSameFrames) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 2; ++i) {
+    fs::remove_all(dir / "data");  // both from a new player
+    ProgramRun run = Skarrow("headless " + Common() + " --seed 7 --frames 1800 --set isAutoPlay=true");
+    ASSERT_EQ(run.status, 0) << run.output;
+    lines.push_back(BattleLine(run.output));
+  }
+  EXPECT_FALSE(lines[0].empty());
+  EXPECT_EQ(lines[0], lines[1]);
+}
+
+TEST_F(SkarrowProgramTest, RunStateSwitchesReachTheGame) {
+  // Nobody touches the screen: after 30 s the first level still waits for its first tap.
+  ProgramRun still = Skarrow("headless " + Common() + " --seed 3 --frames 1800");
+  ASSERT_EQ(still.status, 0) << still.output;
+  EXPECT_EQ(BattleLine(still.output), "skarrow: level 1: ally 110/110, enemies 40/40") << still.output;
+
+  // With the bot switched on, from the command line or from a file, it has fired.
+  std::ofstream(dir / "bot.txt") << "# let the bot play\nisAutoPlay = true\n";
+  for (const std::string& how :
+       {std::string("--set isAutoPlay=true"), "--set-file '" + (dir / "bot.txt").string() + "'",
+        "--set-file '" + (dir / "bot.txt").string() + "' --set isHaveBoss=false"}) {
+    fs::remove_all(dir / "data");
+    ProgramRun run = Skarrow("headless " + Common() + " --seed 3 --frames 1800 " + how);
+    ASSERT_EQ(run.status, 0) << how << "\n" << run.output;
+    const std::string line = BattleLine(run.output);
+    EXPECT_FALSE(line.empty()) << run.output;
+    EXPECT_EQ(line.find("enemies 40/40"), std::string::npos) << how << ": " << line;
+  }
+}
+
+TEST_F(SkarrowProgramTest, ABadSwitchStopsWithStatusTwoAndNamesIt) {
+  std::ofstream(dir / "bad.txt") << "isHaveArena=true\nisHaveSlotMachine=sometimes\n";
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"headless --set isHaveBosss=true", "no switch 'isHaveBosss'"},
+      {"sim --set isHaveBoss=maybe", "switch 'isHaveBoss' takes a bool"},
+      {"sim --set multiShipVersion=1.5", "switch 'multiShipVersion' takes a int"},
+      {"play --set aimDragScale=nan", "switch 'aimDragScale' takes a float"},
+      {"headless --set isHaveBoss", "expected NAME=VALUE"},
+      {"sim --set-file '" + (dir / "bad.txt").string() + "'", "bad.txt:2: switch 'isHaveSlotMachine'"},
+      {"headless --set-file '" + (dir / "none.txt").string() + "'", "none.txt: cannot be read"},
+      {"play --set-file '" + dir.string() + "'", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Skarrow(c.args + " " + Common());
+    EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+  }
+}
+
+TEST_F(SkarrowProgramTest, TheSwitchesAreListedWithTypesAndDefaults) {
+  ProgramRun run = Skarrow("--list-switches");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("isHaveBoss bool false\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("timeDelayFullAds float 30\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("multiShipVersion int 0\n"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -2,23 +2,20 @@
 
 #include <stdexcept>
 
-#include "data/config/config_loader.hpp"
 #include "data/security_preferences.hpp"
 #include "framework/base_behaviour.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/pool.hpp"
-#include "framework/utils/random_utils.hpp"
 #include "harness/screen_controls.hpp"
-#include "platform/anim/physics_world.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/log/log.hpp"
 #include "platform/store/memory_preference_store.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/game_start.hpp"
 #include "services/services_controller.hpp"
 
 namespace harness {
@@ -45,40 +42,34 @@ GameHarness::GameHarness(Options options)
     : m_Screen(std::make_unique<ScreenControls>(*this)), m_Record(options.record) {
   engine::Log::SetConsoleEcho(false);
   skarrow::scene::ResetGameRegistries();
-  engine::Random::InitState(options.seed);
-  Tarsk::RandomUtils::rng.seed(options.seed);
   engine::Application::set_environment(options.deviceServices ? engine::Environment::Device
                                                               : engine::Environment::Development);
   engine::PreferenceStore::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
   Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 3), "harness key phrase", "harness data phrase");
 
-  auto loaded = Tarsk::ConfigLoader::LoadAll(SKARROW_ASSETS "/config");
-  if (!loaded.ok()) throw std::runtime_error("the game's configuration does not load: " + loaded.error().Text());
-  m_Content.config = loaded.value().gameConfig;
-  m_Content.servicesConfig = loaded.value().servicesConfig;
-  m_Content.audioConfig = loaded.value().audioConfig;
+  auto loaded = skarrow::scene::LoadGameContent(SKARROW_ASSETS "/config");
+  if (!loaded.ok()) throw std::runtime_error("the game's configuration does not load: " + loaded.error());
+  m_Content = std::move(loaded).value();
   if (options.configure) options.configure(m_Content);
+  if (!options.set.empty()) {
+    auto switches = std::make_shared<Tarsk::RunStateSwitches>();
+    for (const std::string& s : options.set)
+      if (auto error = switches->Add(s)) throw std::invalid_argument(*error);
+    m_Content.runStateSwitches = std::move(switches);
+  }
 
-  engine::PhysicsWorld::Install(m_Backend.engine());
-  const skarrow::scene::GameContent content = m_Content;
-  GameHarness* self = this;
-  m_Backend.scene().RegisterScene(skarrow::scene::kGameSceneIndex, [content, self](engine::Scene& scene) {
-    skarrow::scene::BuildGameScene(scene, content);
-    // Listens before the game's own controllers, so events are heard in the order raised.
-    for (engine::Transform* root : scene.RootList())
-      if (root->gameObject()->name() == "EventController") {
-        engine::GameObject* listener = scene.CreateGameObject("HarnessListener", root);
-        listener->AddComponent<HarnessListener>()->harness = self;
-        listener->transform()->SetAsFirstSibling();
-        break;
-      }
-  });
-  m_Backend.scene().LoadSceneNow(skarrow::scene::kGameSceneIndex);
+  skarrow::scene::GameStartOptions start;
+  start.seed = options.seed;
   // The device's SDKs answer on their own threads; a test sees their answers on fixed frames.
-  if (options.deviceServices)
-    m_Backend.SetBeforeTick([] {
-      if (auto* services = Tarsk::Controllers::Get<Tarsk::ServicesController>()) services->WaitForSdks();
-    });
+  start.waitForSdks = options.deviceServices;
+  GameHarness* self = this;
+  // Listens before the game's own controllers, so events are heard in the order raised.
+  start.extend = [self](engine::Scene& scene, engine::GameObject& events) {
+    engine::GameObject* listener = scene.CreateGameObject("HarnessListener", events.transform());
+    listener->AddComponent<HarnessListener>()->harness = self;
+    listener->transform()->SetAsFirstSibling();
+  };
+  skarrow::scene::StartGame(m_Backend, m_Content, std::move(start));
   if (options.beforeStart) options.beforeStart(*this);
   StepFrame();
 }

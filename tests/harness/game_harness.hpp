@@ -44,6 +44,8 @@ class GameHarness {
     // The services as on a device (the simulated ad network shows its ads) instead of their
     // development stand-ins.
     bool deviceServices = false;
+    // Run-state switches as `--set` gives them (NAME=VALUE), after the A/B results.
+    std::vector<std::string> set;
   };
 
   GameHarness();

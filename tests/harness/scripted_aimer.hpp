@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "harness/game_harness.hpp"
 
@@ -25,6 +27,8 @@ class ScriptedAimer {
   std::optional<engine::Vector3> AimPoint() const;
   // The strength the game worked out at the last release.
   float lastStrength() const { return m_LastStrength; }
+  // The names of the enemy's target points that carried a marker in the last turn, in order.
+  const std::vector<std::string>& lastMarkers() const { return m_LastMarkers; }
 
  private:
   // Drags until the reticle sits on `point` (within a small tolerance) or time runs out.
@@ -33,6 +37,7 @@ class ScriptedAimer {
   GameHarness& m_Game;
   glm::vec2 m_Miss;
   float m_LastStrength = 0.0f;
+  std::vector<std::string> m_LastMarkers;
 };
 
 }  // namespace harness

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,54 +24,65 @@ using Tarsk::Game;
 
 namespace {
 
-// One switch the concluded results set: its value after the eleven steps, and the final override
-// (applied only when the configuration has a test).
+// One switch of the run state and its value after start-up with a current test: the eleven
+// concluded steps worked through in order (isUpgradeByAds false at step 1, true at step 8;
+// isHaveAdaptiveLevel off at 3 and 5, on at 6), then the final overrides.
 struct Switch {
   const char* name;
   std::variant<bool Game::*, int Game::*, float Game::*> field;
-  std::optional<double> concluded;
-  std::optional<double> final;
+  double value;
 };
 
-const std::vector<Switch> kSwitches = {
-    {"timeDelayFullAds", &Game::timeDelayFullAds, 30, {}},
-    {"isUpgradeByAds", &Game::isUpgradeByAds, 1, {}},  // false at step 1, true at step 8
-    {"isHaveMultiShip", &Game::isHaveMultiShip, 1, {}},
-    {"waterVersion", &Game::waterVersion, 0, {}},
-    {"isHaveRewardx3Gameover", &Game::isHaveRewardx3Gameover, 1, {}},
-    {"isShowUpgradeBeforeTapToPlay", &Game::isShowUpgradeBeforeTapToPlay, 0, {}},
-    {"isHaveMultiShipArrowChooseShip", &Game::isHaveMultiShipArrowChooseShip, 1, {}},
-    {"isHaveAdaptiveLevel", &Game::isHaveAdaptiveLevel, 1, {}},  // off at 3 and 5, on at 6
-    {"multiShipVersion", &Game::multiShipVersion, 1, {}},
-    {"isHaveSkyDome", &Game::isHaveSkyDome, 0, {}},
-    {"isRandomSkybox", &Game::isRandomSkybox, 0, {}},
-    {"isAllyHpUpgradeShip", &Game::isAllyHpUpgradeShip, 1, 0},
-    {"isUpgradeChooseOne", &Game::isUpgradeChooseOne, 0, {}},
-    {"isOnlyRewardX3ResetInterCD", &Game::isOnlyRewardX3ResetInterCD, 1, {}},
-    {"isHaveFarIslands", &Game::isHaveFarIslands, 0, {}},
-    {"isRandomMap", &Game::isRandomMap, 0, {}},
-    {"isRotateToEnemyShipFiring", &Game::isRotateToEnemyShipFiring, 0, {}},
-    {"isAdBtnTextFree", &Game::isAdBtnTextFree, 1, {}},
-    {"isAllySideCannon", &Game::isAllySideCannon, 1, 0},
-    {"isHaveHealSkill", &Game::isHaveHealSkill, 1, {}},
-    {"isHavePopupSetting", &Game::isHavePopupSetting, 1, {}},
-    {"isHaveSound", &Game::isHaveSound, 1, {}},
-    {"isSimpleShipProgress", &Game::isSimpleShipProgress, 1, 0},
-    {"isUseNewGameOverUI", &Game::isUseNewGameOverUI, 0, {}},
-    {"isHaveSlotMachine", &Game::isHaveSlotMachine, 0, {}},
-    {"isHaveStreakShooting", &Game::isHaveStreakShooting, 0, {}},
-    {"isHaveNotification", &Game::isHaveNotification, 1, {}},
-    {"reduceEnemyDamageAfterLose", &Game::reduceEnemyDamageAfterLose, 0, {}},
-    {"isShowChooseOneRewardOnlyIfBetter", &Game::isShowChooseOneRewardOnlyIfBetter, 1, {}},
-    {"isHaveHybridCollection", &Game::isHaveHybridCollection, 0, 0},
-    {"isHaveNewMainUI", &Game::isHaveNewMainUI, 0, {}},
-    {"goldReceiveMultiplier", &Game::goldReceiveMultiplier, 1, {}},
-    {"isHaveBoss", &Game::isHaveBoss, 1, {}},
-    {"isHaveReviveBoss", &Game::isHaveReviveBoss, 1, {}},
-    {"isHaveHpBarUI", &Game::isHaveHpBarUI, 0, {}},
-    {"isMissWhenRedZone", &Game::isMissWhenRedZone, 0, {}},
-    {"isHaveHybridCollectionChooseHiddenCard", &Game::isHaveHybridCollectionChooseHiddenCard, {}, 0},
-    {"isCameraFollowBullet", &Game::isCameraFollowBullet, {}, 1},
+const std::vector<Switch> kAfterStartUp = {
+    {"timeDelayFullAds", &Game::timeDelayFullAds, 30},
+    {"isUpgradeByAds", &Game::isUpgradeByAds, 1},
+    {"isHaveMultiShip", &Game::isHaveMultiShip, 1},
+    {"waterVersion", &Game::waterVersion, 0},
+    {"isHaveRewardx3Gameover", &Game::isHaveRewardx3Gameover, 1},
+    {"isShowUpgradeBeforeTapToPlay", &Game::isShowUpgradeBeforeTapToPlay, 0},
+    {"isHaveMultiShipArrowChooseShip", &Game::isHaveMultiShipArrowChooseShip, 1},
+    {"isHaveAdaptiveLevel", &Game::isHaveAdaptiveLevel, 1},
+    {"multiShipVersion", &Game::multiShipVersion, 1},
+    {"isHaveSkyDome", &Game::isHaveSkyDome, 0},
+    {"isRandomSkybox", &Game::isRandomSkybox, 0},
+    {"isAllyHpUpgradeShip", &Game::isAllyHpUpgradeShip, 0},
+    {"isUpgradeChooseOne", &Game::isUpgradeChooseOne, 0},
+    {"isOnlyRewardX3ResetInterCD", &Game::isOnlyRewardX3ResetInterCD, 1},
+    {"isHaveFarIslands", &Game::isHaveFarIslands, 0},
+    {"isRandomMap", &Game::isRandomMap, 0},
+    {"isRotateToEnemyShipFiring", &Game::isRotateToEnemyShipFiring, 0},
+    {"isAdBtnTextFree", &Game::isAdBtnTextFree, 1},
+    {"isAllySideCannon", &Game::isAllySideCannon, 0},
+    {"isHaveHealSkill", &Game::isHaveHealSkill, 1},
+    {"isHavePopupSetting", &Game::isHavePopupSetting, 1},
+    {"isHaveSound", &Game::isHaveSound, 1},
+    {"isSimpleShipProgress", &Game::isSimpleShipProgress, 0},
+    {"isUseNewGameOverUI", &Game::isUseNewGameOverUI, 0},
+    {"isHaveSlotMachine", &Game::isHaveSlotMachine, 0},
+    {"isHaveStreakShooting", &Game::isHaveStreakShooting, 0},
+    {"isHaveNotification", &Game::isHaveNotification, 1},
+    {"reduceEnemyDamageAfterLose", &Game::reduceEnemyDamageAfterLose, 0},
+    {"isShowChooseOneRewardOnlyIfBetter", &Game::isShowChooseOneRewardOnlyIfBetter, 1},
+    {"isHaveHybridCollection", &Game::isHaveHybridCollection, 0},
+    {"isHaveNewMainUI", &Game::isHaveNewMainUI, 0},
+    {"goldReceiveMultiplier", &Game::goldReceiveMultiplier, 1},
+    {"isHaveBoss", &Game::isHaveBoss, 1},
+    {"isHaveReviveBoss", &Game::isHaveReviveBoss, 1},
+    {"isHaveHpBarUI", &Game::isHaveHpBarUI, 0},
+    {"isMissWhenRedZone", &Game::isMissWhenRedZone, 0},
+    {"isHaveHybridCollectionChooseHiddenCard", &Game::isHaveHybridCollectionChooseHiddenCard, 0},
+    {"isCameraFollowBullet", &Game::isCameraFollowBullet, 1},
+};
+
+// Without a test the final overrides are skipped: these switches keep what the concluded
+// steps gave them, or (none: no step touches them) the value they had before.
+const std::map<std::string, std::optional<double>> kWithoutTest = {
+    {"isAllyHpUpgradeShip", 1},
+    {"isAllySideCannon", 1},
+    {"isSimpleShipProgress", 1},
+    {"isHaveHybridCollection", 0},
+    {"isHaveHybridCollectionChooseHiddenCard", std::nullopt},
+    {"isCameraFollowBullet", std::nullopt},
 };
 
 void Write(Game& g, const Switch& s, double value) {
@@ -85,6 +99,11 @@ double Read(const Game& g, const Switch& s) {
 // Something other than `value`, so a missing assignment shows.
 double Other(const Switch& s, double value) {
   return std::holds_alternative<bool Game::*>(s.field) ? (value == 0 ? 1 : 0) : value + 7;
+}
+const Switch& Named(const char* name) {
+  for (const Switch& s : kAfterStartUp)
+    if (std::string_view(s.name) == name) return s;
+  throw std::out_of_range(name);
 }
 
 Tarsk::ABTestConfig BossTest() {
@@ -106,10 +125,7 @@ class ABTestControllerTest : public test::ServicesTest {
     moreControllers = [this](engine::Scene& scene, engine::Transform* root) {
       // Every switch starts away from where the results put it.
       auto game = std::make_shared<Game>();
-      for (const Switch& s : kSwitches) {
-        const double target = s.final.value_or(s.concluded.value_or(0));
-        Write(*game, s, Other(s, s.concluded.value_or(target)));
-      }
+      for (const Switch& s : kAfterStartUp) Write(*game, s, Other(s, s.value));
       startGame = *game;
       Tarsk::Pool::Set(game);
       auto* data = scene.CreateGameObject("DataController", root)->AddComponent<Tarsk::DataController>();
@@ -136,11 +152,12 @@ TEST_F(ABTestControllerTest, TheConcludedResultsAndFinalOverridesSetEverySwitchA
     config->bossDataNoRevive = {};
     BuildGame(withTest ? WithTests({BossTest()}) : WithTests({}));
     Game expected = startGame;
-    for (const Switch& s : kSwitches) {
-      std::optional<double> want = s.concluded;
-      if (withTest && s.final) want = s.final;
-      if (want) Write(expected, s, *want);
-      EXPECT_EQ(Read(game(), s), want.value_or(Read(startGame, s))) << s.name;
+    for (const Switch& s : kAfterStartUp) {
+      double want = s.value;
+      if (const auto it = kWithoutTest.find(s.name); !withTest && it != kWithoutTest.end())
+        want = it->second.value_or(Read(startGame, s));
+      Write(expected, s, want);
+      EXPECT_EQ(Read(game(), s), want) << s.name;
     }
     Tarsk::JsonTextModule json;
     EXPECT_EQ(json.ToJson(game()), json.ToJson(expected)) << "no other field of the run state moves";
@@ -183,11 +200,22 @@ TEST_F(ABTestControllerTest, ChoosingAVariantAppliesItsRuleStoresItAndResetsTheC
     SCOPED_TRACE(c.v);
     recorder->heard.clear();
     controller->OnChooseCurrentTestVariant(c.v);
+    // The whole run state: start-up's, with the variant's four switches.
+    Game expected = startGame;
+    for (const Switch& s : kAfterStartUp) Write(expected, s, s.value);
+    Write(expected, Named("isHaveBoss"), c.boss);
+    Write(expected, Named("isHaveReviveBoss"), c.revive);
+    Write(expected, Named("isHaveHpBarUI"), c.hpBar);
+    Write(expected, Named("isMissWhenRedZone"), c.missRed);
     EXPECT_EQ(game().isHaveBoss, c.boss);
     EXPECT_EQ(game().isHaveReviveBoss, c.revive);
-    EXPECT_EQ(config->bossDataNoRevive, c.strongBoss ? config->bossDataNoReviveV2 : config->bossDataNoReviveV1);
     EXPECT_EQ(game().isHaveHpBarUI, c.hpBar);
     EXPECT_EQ(game().isMissWhenRedZone, c.missRed);
+    Tarsk::JsonTextModule json;
+    EXPECT_EQ(json.ToJson(game()), json.ToJson(expected)) << "nothing else of the run state moves";
+    EXPECT_EQ(config->bossDataNoRevive,
+              c.strongBoss ? config->bossDataNoReviveV2 : config->bossDataNoReviveV1);
+    EXPECT_EQ(config->bossDataNoRevive.power.hpScale, c.strongBoss ? 3.0f : 2.0f);
     EXPECT_EQ(services->DataNormal()->GetInt("ab_boss_mode", -1), c.v);
     EXPECT_EQ(controller->selectedVariant(), c.v);
     ASSERT_EQ(recorder->Names(), std::vector<std::string>{std::string(Tarsk::EventList::GamePlay::RESET_CONFIG)});

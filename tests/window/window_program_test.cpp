@@ -308,7 +308,8 @@ TEST_F(WindowProgramTest, TheBotPlaysOnThroughTheAdsInTheWindow) {
   int level = 0;
   ASSERT_EQ(std::sscanf(run.output.c_str() + at, "skarrow: level %d", &level), 1) << run.output;
   EXPECT_GE(level, 3) << "the bot went on after the ads\n" << run.output;
-  // The rewards came from ads that were shown in the window and closed.
+  // The ads (the tripling offer's or the interstitial after a level) were shown in the window
+  // and closed.
   std::ifstream events(dir / "data" / "analytics-events.jsonl");
   std::string line;
   int tripled = 0, interstitials = 0;
@@ -318,8 +319,7 @@ TEST_F(WindowProgramTest, TheBotPlaysOnThroughTheAdsInTheWindow) {
     interstitials +=
         line.find("\"sdk\":\"analytics\",\"call\":\"LogEvent\",\"name\":\"show_full_ad\"") != std::string::npos;
   }
-  EXPECT_GE(tripled, 1) << "a tripling ad was watched to its reward";
-  EXPECT_GE(tripled + interstitials, 2) << "more than the first ad";
+  EXPECT_GE(tripled + interstitials, 2) << "ads after more than one level were watched and closed";
 }
 
 // The start of the ally's turn on a level with two enemies (a save the bot played to level

@@ -1,7 +1,9 @@
 #include "data/config/audio_config.hpp"
 
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
-#include "platform/log/log.hpp"
 
 namespace Tarsk {
 
@@ -16,8 +18,18 @@ float AudioConfig::GetVolumn() const { return engine::Random::Range(volumnRange.
 
 void AudioConfig::PlayTest() const {
   const auto clip = GetAudio();
-  engine::Log::Infof("TestAudioSource: {} pitch {} volume {}", clip.value_or("(no clip)"), GetPitch(),
-                     GetVolumn());
+  if (!clip || !engine::Engine::HasCurrent()) return;
+  // One source for every test play, made on first use and kept across scene loads.
+  engine::Scene& scene = engine::Engine::Current().scene();
+  engine::GameObject* holder = scene.Find(kTestAudioSourceName);
+  if (!holder) {
+    holder = scene.CreateGameObject(std::string(kTestAudioSourceName));
+    scene.DontDestroyOnLoad(holder);
+  }
+  auto* source = holder->GetComponent<engine::AudioSource>();
+  if (!source) source = holder->AddComponent<engine::AudioSource>();
+  source->pitch = GetPitch();
+  source->PlayOneShot(*clip, GetVolumn());
 }
 
 }  // namespace Tarsk

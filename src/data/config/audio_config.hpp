@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/config/glm_json_codec.hpp"
@@ -19,8 +20,10 @@ struct AudioConfig {
   std::optional<std::string> GetAudio() const;
   float GetPitch() const;
   float GetVolumn() const;
-  // Development aid: logs what a random play would use (there is no test sound source here).
+  // Development aid: plays a random clip at a random pitch and volume on the scene's
+  // "TestAudioSource", made on first use. Nothing without clips or without a running engine.
   void PlayTest() const;
+  static constexpr std::string_view kTestAudioSourceName = "TestAudioSource";
 
   template <class V>
   void Visit(V& v) {

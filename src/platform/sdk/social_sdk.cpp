@@ -95,7 +95,9 @@ void SocialSdk::LogAppEvent(const std::string& name, std::optional<double> value
     return;
   }
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : parameters) std::visit([&](const auto& v) { params[key] = v; }, value);
+  // Named in the capture: clang 14 cannot capture a structured binding itself.
+  for (const auto& [key, value] : parameters)
+    std::visit([&params, &name = key](const auto& v) { params[name] = v; }, value);
   if (!m_File) return;
   nlohmann::ordered_json line = {{"sdk", kSdkName},
                                  {"call", "LogAppEvent"},

@@ -9,6 +9,9 @@
 #include "data/config/game_resources.hpp"
 #include "data/config/gradient.hpp"
 #include "data/config/ship_collectibles_entity.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
 
 namespace Tarsk {
@@ -157,6 +160,28 @@ TEST(AudioConfig, ClipsPitchAndVolumeAreDrawnFromTheConfig) {
     EXPECT_LE(volume, 0.6f);
   }
   EXPECT_EQ(clips, (std::set<std::string>{"a", "b"}));
+}
+
+TEST(AudioConfig, PlayTestPlaysOnOneTestSourceMadeOnFirstUse) {
+  engine::Engine engine;
+  AudioConfig silent;
+  silent.PlayTest();
+  EXPECT_EQ(engine.scene().Find("TestAudioSource"), nullptr) << "nothing to play, nothing made";
+
+  AudioConfig audio;
+  audio.listAudio = {"cannon"};
+  audio.pitchRange = {0.9f, 0.9f};
+  audio.volumnRange = {0.5f, 0.5f};
+  audio.PlayTest();
+  audio.PlayTest();
+  engine::GameObject* holder = engine.scene().Find("TestAudioSource");
+  ASSERT_NE(holder, nullptr);
+  const auto* source = holder->GetComponent<engine::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->playCount(), 2) << "both plays on the same source";
+  EXPECT_EQ(source->lastClip(), "cannon");
+  EXPECT_EQ(source->pitch, 0.9f);
+  EXPECT_TRUE(engine.scene().IsKeptOnLoad(holder));
 }
 
 TEST(Gradient, EvaluateBlendsBetweenTheKeysAroundATime) {

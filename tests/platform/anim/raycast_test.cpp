@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "anim_test_util.hpp"
 #include "platform/anim/box_collider.hpp"
 #include "platform/anim/layer_mask.hpp"
+#include "platform/anim/mesh_collider.hpp"
 #include "platform/anim/physics.hpp"
 #include "platform/anim/plane.hpp"
 #include "platform/anim/rigidbody.hpp"
@@ -368,6 +370,38 @@ TEST(PlaneTest, RaysMeetPlanesInFrontBehindOrNever) {
   EXPECT_NEAR(marker.GetDistanceToPoint(Vector3(0, 0, 4)), 6.0f, 1e-5f);
   EXPECT_TRUE(Near(marker.ClosestPointOnPlane(Vector3(3, 4, 4)), Vector3(3, 4, 10)));
   EXPECT_TRUE(marker.GetSide(Vector3(0, 0, 0)));
+}
+
+}  // namespace
+
+namespace {
+
+// A unit square in the object's x-y plane facing -z (its front), two triangles.
+std::shared_ptr<engine::Mesh> SquareFacingBack() {
+  auto m = std::make_shared<engine::Mesh>();
+  m->AddQuad({-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, engine::Color(1.0f));
+  return m;
+}
+
+TEST_F(RaycastTest, AMeshIsHitOnTheFrontOfItsTrianglesWhereverItIsPlaced) {
+  GameObject* go = Make("wall");
+  go->transform()->set_position({0, 0, 10});
+  go->transform()->set_localScale(Vector3(3.0f));
+  auto* wall = go->AddComponent<MeshCollider>();
+  wall->sharedMesh = SquareFacingBack();
+  ASSERT_EQ(glm::dot(wall->sharedMesh->normals[0], Vector3(0, 0, -1)), 1.0f) << "the square faces the origin";
+
+  auto hit = Physics::Raycast(Vector3(2.5f, -2.5f, 0.0f), axis::kForward);
+  ASSERT_TRUE(hit) << "inside the scaled square (3 x 1)";
+  EXPECT_EQ(hit->collider, wall);
+  EXPECT_NEAR(hit->distance, 10.0f, 1e-4f);
+  EXPECT_TRUE(Near(hit->point, Vector3(2.5f, -2.5f, 10.0f)));
+  EXPECT_TRUE(Near(hit->normal, Vector3(0, 0, -1)));
+  EXPECT_FALSE(Physics::Raycast(Vector3(3.5f, 0.0f, 0.0f), axis::kForward)) << "beside it";
+  EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 0.0f, 20.0f), -axis::kForward)) << "from behind";
+  EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), axis::kForward, 9.0f)) << "out of reach";
+  wall->sharedMesh = nullptr;
+  EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), axis::kForward)) << "no mesh, nothing to hit";
 }
 
 }  // namespace

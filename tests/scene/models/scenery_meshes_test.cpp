@@ -157,7 +157,7 @@ TEST(FarIslandsMesh, IsARingOfLowDarkHillsOnTheHorizon) {
 TEST(SkyDomeMesh, IsAnInwardDomeFromBlueToWhite) {
   const Mesh& m = *SkyDomeMesh();
   float topY = -1e9f, lowY = 1e9f;
-  Color top, low;
+  Color top(0.0f), low(0.0f);
   for (size_t i = 0; i < m.positions.size(); ++i) {
     const Vector3& p = m.positions[i];
     EXPECT_NEAR(glm::length(p), 1500.0f, 1.0f);

@@ -32,7 +32,6 @@ struct Placed {
 
 // Every drawn part of the intact ship with its transform to ship space.
 std::vector<Placed> Intact(const ShipModel& s) {
-  const Matrix4 root(1.0f);
   const Matrix4 body = PoseMatrix(s.tankBody);
   const Matrix4 turret = body * PoseMatrix(s.turret.pose, s.turret.scale);
   std::vector<Placed> out{{"hull", &s.hull, PoseMatrix(s.hull.pose, s.hull.scale)},
