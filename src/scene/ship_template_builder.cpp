@@ -207,21 +207,31 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   GameObject* gunner = PlacePart(scene, model.gunner, body->transform(), "Gunner");
   ship->gunManAnimator = Animated(gunner, ShipAnimations::Gunner());
 
+  // The ball big enough to follow with the eye, a glow round it and a trail of sparks and smoke.
   GameObject* bullet = Place(scene, "Bullet", turret->transform(), {model.muzzle, {0, 0, 0}});
-  MeshPart ball{"Ball", models::BulletMesh(), {}, Vector3(1.0f)};
+  MeshPart ball{"Ball", models::BulletMesh(), {}, Vector3(1.8f)};
   PlacePart(scene, ball, bullet->transform(), "Ball");
-  EffectPresets::Smoke(scene, bullet->transform())->startSize = {0.8f, 1.6f};
+  auto* glow = Place(scene, "Glow", bullet->transform(), {})->AddComponent<engine::SpriteRenderer>();
+  glow->sprite = "circle";
+  glow->size = {4.0f, 4.0f};
+  glow->color = {1.0f, 0.8f, 0.35f, 0.6f};
+  glow->onTop = true;  // through the smoke and the hull it passes
+  EffectPresets::Trail(scene, bullet->transform());
+  EffectPresets::Smoke(scene, bullet->transform())->startSize = {1.2f, 2.2f};
   bullet->SetActive(false);
   ship->bulletTemplate = bullet;
   ship->cannonMuzzleFx = EffectPresets::MuzzleFlash(scene, turret->transform());
   ship->cannonMuzzleFx->transform()->set_localPosition(model.muzzle);
   ship->cannonMuzzleFx->transform()->set_localEulerAngles({0.0f, -90.0f, 0.0f});  // the cone along the barrel
+  EffectPresets::MuzzleSmoke(scene, ship->cannonMuzzleFx->transform());           // plays with the flash
 
   // Where things land and burn.
   ship->bulletTarget = Anchor(scene, "BulletTarget", modelRoot, {model.bulletTarget, {0, 0, 0}});
   ship->bulletHitFx = EffectPresets::HitSpark(scene, modelRoot);
   ship->bulletHitFx->transform()->set_localPosition(model.hitFx);
+  EffectPresets::Debris(scene, ship->bulletHitFx->transform());  // plays with the sparks
   ship->bulletHitFx->gameObject()->SetActive(false);
+  ship->missSplashFx = EffectPresets::Splash(scene, modelRoot);
   for (const Vector3& p : model.burnPoints) {
     engine::ParticleEffect* fire = EffectPresets::Fire(scene, modelRoot, std::max(1.0f, model.beam / 16.0f));
     fire->transform()->set_localPosition(p);
@@ -288,8 +298,10 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   // Camera viewpoints.
   ship->cannonCameraObj = Anchor(scene, "CannonCamera", modelRoot, CannonCameraPose(model));
   ship->bulletCameraObj =
+      // Close behind the line of fire, so the ball it rides after stays in the middle of the view.
       Anchor(scene, "BulletCamera", modelRoot,
-             LookingAt({model.length * 0.7f, model.height + 6.0f, -model.length * 0.2f}, {0.0f, 4.0f, model.length * 2.0f}));
+             LookingAt({model.length * 0.16f, model.height + 7.0f, -model.length * 0.3f},
+                       {0.0f, 4.0f, model.length * 2.0f}));
   ship->waitEnemyCameraObj = Anchor(scene, "WaitEnemyCamera", modelRoot, WaitEnemyCameraPose(model));
   ship->winCameraObj = Anchor(scene, "WinCamera", modelRoot, WinCameraPose(model));
   auto* explose = root->AddComponent<Tarsk::EnemyCameraExplose>();
