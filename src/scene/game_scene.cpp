@@ -4,29 +4,36 @@
 #include "battle/camera_controller.hpp"
 #include "battle/game_controller.hpp"
 #include "battle/sniper_controller.hpp"
+#include "battle/sound_group.hpp"
 #include "data/data_controller.hpp"
 #include "data/formula_controller.hpp"
 #include "framework/base_behaviour.hpp"
+#include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/pool.hpp"
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
+#include "platform/ui/button.hpp"
 #include "scene/battle_scene.hpp"
 #include "scene/battle_screen.hpp"
 #include "scene/battle_tracking.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
-#include "ui/popup/popup_controller.hpp"
-#include "ui/ui_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
+#include "ui/popup/popup_controller.hpp"
+#include "ui/ui_controller.hpp"
 
 namespace skarrow::scene {
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
+  // Every button a finger clicks answers with the click, as the settings allow.
+  engine::Button::SetClickHook([] {
+    if (Tarsk::SoundGroup* sound = Tarsk::BaseController::Sound()) sound->PlayClick();
+  });
   // Controllers under the event controller, in the order their start-up must run: the
   // services first, then the player record before anything that reads it.
   engine::GameObject* root = scene.CreateGameObject("EventController");

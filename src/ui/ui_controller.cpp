@@ -6,12 +6,13 @@
 
 #include "battle/game_play_group.hpp"
 #include "battle/health_bar_ui_info.hpp"
+#include "battle/sound_group.hpp"
 #include "data/config/game_config.hpp"
+#include "data/formula_controller.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
-#include "data/formula_controller.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/screen.hpp"
@@ -408,7 +409,11 @@ void UIController::ShowTapPlayNew() {
     return;
   }
   ui->SetActiveScreenInput(true);
-  ui->SetOnTapScreenInput(play);
+  // "TAP TO PLAY" is the whole screen, not a button: its tap clicks like one.
+  ui->SetOnTapScreenInput([play] {
+    if (SoundGroup* sound = Sound()) sound->PlayClick();
+    play();
+  });
 }
 
 void UIController::OnPlayClick() {
