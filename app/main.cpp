@@ -238,11 +238,16 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     skarrow::scene::StartGame(backend, content, std::move(start));
     // The house ads of the ad SDK the services run over go on this screen.
     // The bot watches every ad to its end and carries on, as it does headless.
-    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true))
+    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
       renderer.ShowAdsOf(services->adMediationSdk, [] {
         const Tarsk::Game* game = Tarsk::BaseController::Game();
         return game && game->isAutoPlay;
       });
+      // A phone's density grows with its screen: the banner keeps its share of the canvas
+      // (50 pixels on the 540x960 window) at every window size.
+      if (services->adMediationSdk)
+        services->adMediationSdk->SetScreenDpi(160.0f * std::min(play.width / 540.0f, play.height / 960.0f));
+    }
   }
   if (script || engine::Application::isDevelopment()) {
     engine::GameObject* trace = scene.CreateGameObject("PointerTrace");

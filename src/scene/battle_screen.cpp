@@ -79,6 +79,8 @@ Tarsk::GameOverGroup* BuildGameOver(engine::Scene& scene, Transform* root, const
   // their "NO, THANKS" labels.
   next->raycastTarget = true;
   retry->raycastTarget = true;
+  // The plain "NO, THANKS" link stands on the battle behind it: full white.
+  group->textColorNoThanks = kWhite;
   group->txtButtonNext = next;
   group->txtButtontRetry = retry;
   group->imgButtons = {group->btnNext->gameObject()->GetComponent<engine::Image>(),
@@ -205,6 +207,7 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   GameObject* bottom =
       Element(scene, "UIBottomButton", reserved->transform(), {0.5f, 0.0f}, {0.0f, 280.0f}, {1080.0f, 280.0f});
   auto* bottomBar = bottom->AddComponent<Tarsk::UIBottomButton>();
+  bottomBar->spacing = 250.0f;
   const Color attack(0.85f, 0.3f, 0.25f, 0.95f), hp(0.25f, 0.65f, 0.3f, 0.95f), skill(0.2f, 0.45f, 0.85f, 0.95f);
   bottomBar->upgradeAttack = UpgradeCard(scene, bottom->transform(), "UpgradeAttack", -375.0f, "ATTACK", attack);
   bottomBar->upgradeSideCannon = UpgradeCard(scene, bottom->transform(), "UpgradeSideCannon", -375.0f, "CANNONS", attack);

@@ -110,8 +110,9 @@ Tarsk::PopupGiftCode* BuildGiftCode(engine::Scene& scene, Transform* group) {
   input->characterLimit = 32;
   input->textComponent = Label(scene, "Text", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 130.0f}, "",
                                64.0f, Color(0.05f, 0.08f, 0.15f, 1.0f));
-  input->placeholder = Label(scene, "Placeholder", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 130.0f},
-                             "TAP TO TYPE", 56.0f, Color(0.45f, 0.48f, 0.55f, 1.0f));
+  input->placeholder =
+      Label(scene, "Placeholder", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 130.0f},
+            "TAP TO TYPE", 56.0f, Color(0.22f, 0.26f, 0.36f, 1.0f));  // dark on the light field
   popup->inputField = input;
   popup->btnConfirm = PillButton(scene, "BtnConfirm", panel, {0.5f, 0.5f}, {0.0f, -200.0f}, {520.0f, 140.0f}, "CONFIRM",
                                  64.0f, kBlue);

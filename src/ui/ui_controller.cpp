@@ -143,7 +143,10 @@ void UIController::WireUpgradeButtons() {
       ally->ActivateDoubleShot();
       UIGroup* u = UI();
       if (UIBottomButton* b = u ? u->uiBottomButton.Get() : nullptr)
-        if (UpgradeButton* d = b->doubleShot.Get()) d->SetActive(ally->skillDoubleShot->IsCanUse());
+        if (UpgradeButton* d = b->doubleShot.Get()) {
+          d->SetActive(ally->skillDoubleShot->IsCanUse());
+          b->Arrange();
+        }
     });
   });
   wire(bar->upgradeSideCannon, [self] {
@@ -287,7 +290,10 @@ void UIController::OnHealClick() {
   ally->skillFullHeal->Activate();  // marks it active and uses one, with its callback
   ui->ShowChangeShip();
   if (UIBottomButton* bar = ui->uiBottomButton.Get())
-    if (UpgradeButton* h = bar->healSkill.Get()) h->SetActive(false);
+    if (UpgradeButton* h = bar->healSkill.Get()) {
+      h->SetActive(false);
+      bar->Arrange();
+    }
   engine::ParticleEffect* fx = group->psRecovery.Get();
   if (fx) fx->transform()->set_position(ally->transform()->position() - engine::Vector3(0.0f, 0.0f, 20.0f));
   CameraData* cam = group->mainCamera.Get();

@@ -376,6 +376,32 @@ TEST_F(WindowProgramTest, TheTurnOfAMultiEnemyLevelShowsItsArrowsTargetAndOneHin
       << "the attack card below it";
 }
 
+// The banner keeps its share of the canvas: 50 of 960 pixels upright, 28 of 540 pixels in
+// landscape (the canvas's scale there is 540 / 960 of the upright one), not 50 at every size.
+TEST_F(WindowProgramTest, TheBannerScalesWithTheCanvas) {
+  struct Case {
+    const char* size;
+    int width, height, banner;
+  };
+  for (const Case& c : {Case{"540x960", 540, 960, 50}, Case{"960x540", 960, 540, 28}}) {
+    SCOPED_TRACE(c.size);
+    const fs::path shot = dir / (std::string(c.size) + ".png");
+    ProgramRun run = Skarrow("play --fixed-step --seed 1 --size " + std::string(c.size) + " --screenshot '" +
+                             shot.string() + "' --after-frames 120 " + Common());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture pic = Load(shot);
+    ASSERT_EQ(pic.width, c.width);
+    // The banner's gold top line: the first row from the bottom whose middle is gold.
+    int line = -1;
+    for (int y = c.height - 1; y > c.height / 2 && line < 0; --y) {
+      const engine::Color p = pic.Patch(0.75f, (y + 0.5f) / c.height, 0);
+      if (p.r > 0.85f && p.g > 0.65f && p.b < 0.4f) line = y;
+    }
+    ASSERT_GE(line, 0) << "no banner line";
+    EXPECT_NEAR(c.height - line, c.banner, 3) << "the banner's height";
+  }
+}
+
 TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
   ProgramRun run = Skarrow("play --frames 20 --env development " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
