@@ -1,9 +1,10 @@
 // The window's passes drawing into a real window: UI elements on world objects (a ship's HP
 // number) left out where nearer geometry hides their object, and the named sprites' shapes.
-#include "platform/render/anchor_occlusion.hpp"
+#include "platform/render/window_renderer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,9 +12,9 @@
 #include "platform/anim/mesh_renderer.hpp"
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/render/anchor_occlusion.hpp"
 #include "platform/render/builtin_meshes.hpp"
 #include "platform/render/screenshot.hpp"
-#include "platform/render/window_renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -115,6 +116,26 @@ TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
 
 // The crown and the advertisement badge are shapes, not plain squares: drawn magenta over the
 // whole window, they leave the background at their notches and show their dark cut-outs.
+TEST_F(WindowFrameTest, AnElementOnAWorldObjectStaysOnScreenUnderTheTopBand) {
+  wall->SetActive(false);
+  // The label's object stands near the top edge of the view and far to the right.
+  ship->transform()->set_position({21.0f, 21.0f, 40.0f});
+  const engine::Screenshot shot = Frame();
+  ASSERT_GT(shot.width, 0);
+  int top = shot.height, right = 0, n = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (Magenta(shot, static_cast<size_t>(y) * shot.width + x)) {
+        top = std::min(top, y);
+        right = std::max(right, x);
+        ++n;
+      }
+  ASSERT_GT(n, 5000) << "the label is drawn";
+  // 340 canvas units of band and 12 of margin, at half scale on the 540x960 window.
+  EXPECT_GE(top, 170 - 1) << "under the top band";
+  EXPECT_LE(right, shot.width - 6 + 1) << "inside the right edge";
+}
+
 TEST_F(WindowFrameTest, EachPictureHasItsShapeAndAnUnknownNameShowsNothing) {
   ship->SetActive(false);
   wall->SetActive(false);

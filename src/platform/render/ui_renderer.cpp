@@ -221,8 +221,15 @@ void UiRenderer::DrawTree(const Scene& scene) {
     }
     if (!m_Occlusion.Visible(anchor)) continue;  // behind the camera, or behind a nearer ship
     const Vector3 screen = camera->WorldToScreenPoint(go->transform()->position());
-    const Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
-                     screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
+    Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
+               screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
+    // Kept readable where its object stands near an edge: inside the screen, and under the
+    // band at the top where the screen's title and counters sit.
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    const Vector2 half = rt ? glm::abs(rt->sizeDelta) * 0.5f : Vector2(0.0f);
+    const float left = half.x + kWorldLabelMargin;
+    at.x = std::clamp(at.x, left, std::max(left, m_Canvas.x - half.x - kWorldLabelMargin));
+    at.y = std::min(at.y, m_Canvas.y - kWorldLabelTopBand - half.y);
     DrawElement(go, at, at, Space{});
   }
 }
