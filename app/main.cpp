@@ -44,6 +44,7 @@
 #include "platform/store/sqlite_preference_store.hpp"
 #include "pointer_trace.hpp"
 #include "scene/battle_report.hpp"
+#include "platform/sdk/desktop_notification_service.hpp"
 #include "scene/game_content.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/game_start.hpp"
@@ -105,6 +106,7 @@ struct PlayOptions {
   float speed = 1.0f;
   bool autoplay = false;
   std::string screenshotOn;  // a moment of the game instead of a frame or a time: "game-over"
+  bool askConsent = false;
 };
 
 // The game-over screen is up and settled: the moment `--screenshot-on game-over` waits for.
@@ -235,7 +237,11 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     start.waitForSdks = play.fixedStep;
     start.autoPlay = play.autoplay;
     start.beforeFrame = beforeFrame;
-    skarrow::scene::StartGame(backend, content, std::move(start));
+    skarrow::scene::GameContent windowContent = content;
+    windowContent.askConsent = play.askConsent;
+    // The player's own desktop reminds them after they leave.
+    windowContent.notifications = std::make_shared<engine::sdk::DesktopNotificationService>("skarrow-reminder-");
+    skarrow::scene::StartGame(backend, windowContent, std::move(start));
     // The house ads of the ad SDK the services run over go on this screen.
     // The bot watches every ad to its end and carries on, as it does headless.
     if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
@@ -514,6 +520,8 @@ int main(int argc, char** argv) {
       ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
   playCmd->add_flag("--autoplay", play.autoplay, "Let the bot play");
+  playCmd->add_flag("--ask-consent", play.askConsent,
+                    "Ask for privacy consent as a first start does where it applies (remembered once accepted)");
   playCmd->add_option("--speed", play.speed, "Run game time this many times as fast (0.1 to 8)")
       ->check(kNumber)
       ->check(CLI::Range(0.1f, 8.0f));

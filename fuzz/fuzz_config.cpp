@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::copy(SKARROW_CONFIG_DIR, dir, fs::copy_options::recursive);
     return dir;
   }();
-  static const char* kTargets[] = {"design1.json", "ship_catalogue_v2.json", "arena_config.json", "game_config.json"};
+  static const char* kTargets[] = {"design1.json", "ship_catalogue_v2.json", "arena_config.json",
+                                   "game_config.json"};
   const char* target = kTargets[size % 4];
   {
     std::ofstream out(folder / target, std::ios::binary | std::ios::trunc);

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static bool quiet = (engine::Log::SetConsoleEcho(false), true);
   (void)quiet;
   std::string error;
-  auto record = json.FromJson<Tarsk::PlayerSecret>(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+  auto record =
+      json.FromJson<Tarsk::PlayerSecret>(std::string_view(reinterpret_cast<const char*>(data), size), &error);
   if (record) {
     // What was read must write back and read again.
     const std::string again = json.ToJson(*record);

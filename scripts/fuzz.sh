@@ -13,8 +13,9 @@ fi
 dir="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKARROW_FUZZ=ON \
   -DSKARROW_BENCH=OFF >/dev/null
-cmake --build "$dir" -j 2 --target fuzz_save fuzz_config
-for target in fuzz_save fuzz_config; do
+targets=(fuzz_save fuzz_config fuzz_time_reply fuzz_gift_code_reply fuzz_geo_reply fuzz_helper_request)
+cmake --build "$dir" -j 2 --target "${targets[@]}"
+for target in "${targets[@]}"; do
   corpus="$dir/corpus/$target"
   mkdir -p "$corpus"
   echo "fuzzing $target for ${seconds}s"

@@ -8,6 +8,8 @@ PACKAGES=(
   # The second compiler CI builds everything with (scripts/build.sh --clang).
   clang
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  # The HTTP client's TLS test makes its certificate with the openssl tool.
+  openssl
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev

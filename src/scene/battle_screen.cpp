@@ -11,7 +11,9 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "scene/arena_screen.hpp"
 #include "scene/screen_elements.hpp"
+#include "scene/slot_machine_screen.hpp"
 #include "scene/start_screen.hpp"
 #include "scene/popup_screen.hpp"
 #include "ui/game_over_group.hpp"
@@ -89,6 +91,7 @@ Tarsk::GameOverGroup* BuildGameOver(engine::Scene& scene, Transform* root, const
   group->winUI = win;
   group->loseUI = lose;
   group->buttonSet = buttons;
+  SlotMachineScreen::Build(scene, *group);
   group->Hide();
   return group;
 }
@@ -265,6 +268,8 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   claim->coinDes = coinIcon;
   claim->mainMoney = ui->textGold;
   ui->effectCoinClaim = claim;
+
+  ArenaScreen::Build(scene, *ui);
 
   // The settings button and the dialogs, last: drawn over everything else.
   PopupScreen::Build(scene, *ui);

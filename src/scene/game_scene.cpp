@@ -1,5 +1,7 @@
 #include "scene/game_scene.hpp"
 
+#include "arena/arena_pictures.hpp"
+#include "arena/countdown_controller.hpp"
 #include "autoplay/auto_play_controller.hpp"
 #include "battle/camera_controller.hpp"
 #include "battle/game_controller.hpp"
@@ -19,12 +21,17 @@
 #include "scene/battle_scene.hpp"
 #include "scene/battle_screen.hpp"
 #include "scene/battle_tracking.hpp"
+#include "scene/consent_screen.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
+#include "services/notification_controller.hpp"
+#include "services/service_settings.hpp"
 #include "services/services_controller.hpp"
 #include "services/tracking_event/tracking_event_sources.hpp"
+#include "ui/popup/gift_code_controller.hpp"
 #include "ui/popup/popup_controller.hpp"
+#include "ui/popup/popup_gift_code.hpp"
 #include "ui/ui_controller.hpp"
 
 namespace skarrow::scene {
@@ -40,14 +47,16 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* events = root->AddComponent<Tarsk::EventController>();
   events->m_IsDontDestroy = false;
 
-  auto* services =
-      scene.CreateGameObject("ServicesController", root->transform())->AddComponent<Tarsk::ServicesController>();
+  auto* services = scene.CreateGameObject("ServicesController", root->transform())
+                       ->AddComponent<Tarsk::ServicesController>();
   if (content.servicesConfig) services->config = *content.servicesConfig;
-  auto* data = scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
+  auto* data =
+      scene.CreateGameObject("DataController", root->transform())->AddComponent<Tarsk::DataController>();
   data->m_GameConfig = content.config;
   data->m_DataSecure = services->DataSecure();
   // After the data controller: the concluded A/B results need the configuration in Pool.
-  scene.CreateGameObject("ABTestController", root->transform())->AddComponent<Tarsk::ABTestController>()
+  scene.CreateGameObject("ABTestController", root->transform())
+      ->AddComponent<Tarsk::ABTestController>()
       ->runStateSwitches = content.runStateSwitches;
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
@@ -57,8 +66,16 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* sniper =
       scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
+  // After the screen's controller, which answers the end of the countdown.
+  scene.CreateGameObject("CountdownController", root->transform())->AddComponent<Tarsk::CountdownController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.
   scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
+  auto* giftCodes = scene.CreateGameObject("GiftCodeController", root->transform())
+                        ->AddComponent<Tarsk::GiftCodeController>();
+  giftCodes->settings = Tarsk::ServiceSettings::FromCurrent();
+  scene.CreateGameObject("NotificationController", root->transform())
+      ->AddComponent<Tarsk::NotificationController>()
+      ->notifications = content.notifications;
   // After the screen's controllers: the bot presses what they have wired.
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
@@ -75,6 +92,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   empty->emptyTransform = group->transform();
   events->m_SceneRootObj = sceneRoot;
 
+  // The flags and the arena's pictures are drawn from shapes, made once from the country list.
+  if (content.config) Tarsk::ArenaPictures::Register(content.config->arenaConfig);
   BattleScene::Build(scene, content, sceneRoot->transform(), root->transform());
   BattleTracking::Install(services, services);
   Tarsk::UIGroup* screen = BattleScreen::Build(scene, sceneRoot->transform());
@@ -82,6 +101,19 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   sniper->textTapHoldToAim = screen->textTapHoldToAim->gameObject();
   sniper->textUntapToFire = screen->textUntapToFire->gameObject();
   sniper->powerBar = screen->powerBar;
+  giftCodes->popup = scene.FindObjectOfType<Tarsk::PopupGiftCode>(true);
+
+  if (content.askConsent) {
+    Tarsk::ConsentController* consent = ConsentScreen::Build(scene, services->config);
+    // One ad SDK: consent starts it, the advertisements use it afterwards. The simulated
+    // network places the player where consent applies, so the panel is asked for.
+    if (!services->adMediationSdk) {
+      engine::sdk::AdMediationConfig region;
+      region.consentDialogState = engine::sdk::ConsentDialogState::Applies;
+      services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>(region);
+    }
+    consent->adMediationSdk = services->adMediationSdk;
+  }
 }
 
 void ResetGameRegistries() {

@@ -15,6 +15,7 @@
 #include "platform/log/log.hpp"
 #include "platform/sdk/ad_mediation_sdk.hpp"
 #include "scene/game_scene.hpp"
+#include "services/consent_controller.hpp"
 #include "services/services_controller.hpp"
 
 namespace skarrow::scene {
@@ -46,7 +47,11 @@ std::function<void()> StartGameOn(engine::Engine& engine, const GameContent& con
     if (services && !engine::Application::isDevelopment()) {
       engine::sdk::AdMediationConfig ads;
       ads.seed = seed;
+      // A start that asks for consent places the player where consent applies.
+      if (content.askConsent) ads.consentDialogState = engine::sdk::ConsentDialogState::Applies;
       services->adMediationSdk = std::make_shared<engine::sdk::AdMediationSdk>(ads);
+      if (auto* consent = scene.FindObjectOfType<Tarsk::ConsentController>(true))
+        consent->adMediationSdk = services->adMediationSdk;
     }
     if (!extend) return;
     for (engine::Transform* root : scene.RootList())

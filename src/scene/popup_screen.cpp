@@ -29,16 +29,16 @@ const Color kDim(0.0f, 0.0f, 0.0f, 0.45f);
 // A full-screen popup: the backdrop first (it also keeps touches off the screen below),
 // then a centred panel with its title. Returns the panel; the popup starts hidden.
 template <class P>
-P* Popup(engine::Scene& scene, Transform* group, const std::string& name, const std::string& title, Vector2 panelSize,
-         Transform** panelOut) {
+P* Popup(engine::Scene& scene, Transform* group, const std::string& name, const std::string& title,
+         Vector2 panelSize, Transform** panelOut) {
   GameObject* go = Stretch(scene, name, group);
   auto* popup = go->AddComponent<P>();
   GameObject* blur = Stretch(scene, std::string(Tarsk::BasePopup::kBlurName), go->transform());
   Picture(blur, "blur", Color(0.0f, 0.0f, 0.0f, 0.0f));
   GameObject* panel = Element(scene, "Panel", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
   Picture(panel, "panel", kPanel);
-  Label(scene, "Title", panel->transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {panelSize.x - 200.0f, 110.0f}, title, 80.0f,
-        kGold);
+  Label(scene, "Title", panel->transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {panelSize.x - 200.0f, 110.0f},
+        title, 80.0f, kGold);
   *panelOut = panel->transform();
   go->SetActive(false);
   return popup;
@@ -50,8 +50,8 @@ engine::Button* CloseButton(engine::Scene& scene, Transform* panel) {
 }
 
 // A toggle row: its name on the left, the switch with its "ON" and "OFF" looks on the right.
-Tarsk::ActiveButton* Toggle(engine::Scene& scene, Transform* panel, const std::string& name, const std::string& text,
-                            float y) {
+Tarsk::ActiveButton* Toggle(engine::Scene& scene, Transform* panel, const std::string& name,
+                            const std::string& text, float y) {
   Label(scene, name + "Label", panel, {0.5f, 0.5f}, {-160.0f, y}, {420.0f, 110.0f}, text, 64.0f);
   GameObject* go = Element(scene, name, panel, {0.5f, 0.5f}, {220.0f, y}, {240.0f, 110.0f});
   auto* toggle = go->AddComponent<Tarsk::ActiveButton>();
@@ -72,16 +72,17 @@ Tarsk::ActiveButton* Toggle(engine::Scene& scene, Transform* panel, const std::s
 
 Tarsk::PopupSetting* BuildSetting(engine::Scene& scene, Transform* group) {
   Transform* panel = nullptr;
-  auto* popup = Popup<Tarsk::PopupSetting>(scene, group, "PopupSetting", "SETTINGS", {860.0f, 1100.0f}, &panel);
+  auto* popup =
+      Popup<Tarsk::PopupSetting>(scene, group, "PopupSetting", "SETTINGS", {860.0f, 1100.0f}, &panel);
   popup->buttonClose = CloseButton(scene, panel);
   popup->btnSound = Toggle(scene, panel, "BtnSound", "SOUND", 270.0f);
   popup->btnVirbrate = Toggle(scene, panel, "BtnVirbrate", "VIBRATION", 120.0f);
-  popup->btnFeedback = PillButton(scene, "BtnFeedback", panel, {0.5f, 0.5f}, {0.0f, -70.0f}, {600.0f, 140.0f}, "FEEDBACK",
-                                  64.0f, kBlue);
-  popup->btnGiftCode = PillButton(scene, "BtnGiftCode", panel, {0.5f, 0.5f}, {0.0f, -240.0f}, {600.0f, 140.0f},
-                                  "GIFT CODE", 64.0f, kGreen);
-  popup->btnWithdraw = PillButton(scene, "BtnWithdraw", panel, {0.5f, 0.5f}, {0.0f, -420.0f}, {420.0f, 120.0f}, "BACK",
-                                  56.0f, kGrey);
+  popup->btnFeedback = PillButton(scene, "BtnFeedback", panel, {0.5f, 0.5f}, {0.0f, -70.0f}, {600.0f, 140.0f},
+                                  "FEEDBACK", 64.0f, kBlue);
+  popup->btnGiftCode = PillButton(scene, "BtnGiftCode", panel, {0.5f, 0.5f}, {0.0f, -240.0f},
+                                  {600.0f, 140.0f}, "GIFT CODE", 64.0f, kGreen);
+  popup->btnWithdraw = PillButton(scene, "BtnWithdraw", panel, {0.5f, 0.5f}, {0.0f, -420.0f},
+                                  {420.0f, 120.0f}, "BACK", 56.0f, kGrey);
   return popup;
 }
 
@@ -89,18 +90,19 @@ Tarsk::PopupRating* BuildRating(engine::Scene& scene, Transform* group) {
   Transform* panel = nullptr;
   auto* popup = Popup<Tarsk::PopupRating>(scene, group, "PopupRating", "RATE US", {860.0f, 900.0f}, &panel);
   Label(scene, "TextAsk", panel, {0.5f, 0.5f}, {0.0f, 170.0f}, {760.0f, 100.0f}, "ENJOYING SKARROW?", 60.0f);
-  Label(scene, "Stars", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 130.0f}, "\u2605\u2605\u2605\u2605\u2605", 110.0f,
-        kGold);
-  popup->btnLoveIt = PillButton(scene, "BtnLoveIt", panel, {0.5f, 0.5f}, {0.0f, -140.0f}, {600.0f, 150.0f}, "LOVE IT",
-                                72.0f, kGreen);
-  popup->btnNoThanks = PillButton(scene, "BtnNoThanks", panel, {0.5f, 0.5f}, {0.0f, -310.0f}, {500.0f, 110.0f},
-                                  "NO, THANKS", 52.0f, kDim);
+  Label(scene, "Stars", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 130.0f},
+        "\u2605\u2605\u2605\u2605\u2605", 110.0f, kGold);
+  popup->btnLoveIt = PillButton(scene, "BtnLoveIt", panel, {0.5f, 0.5f}, {0.0f, -140.0f}, {600.0f, 150.0f},
+                                "LOVE IT", 72.0f, kGreen);
+  popup->btnNoThanks = PillButton(scene, "BtnNoThanks", panel, {0.5f, 0.5f}, {0.0f, -310.0f},
+                                  {500.0f, 110.0f}, "NO, THANKS", 52.0f, kDim);
   return popup;
 }
 
 Tarsk::PopupGiftCode* BuildGiftCode(engine::Scene& scene, Transform* group) {
   Transform* panel = nullptr;
-  auto* popup = Popup<Tarsk::PopupGiftCode>(scene, group, "PopupGiftCode", "GIFT CODE", {860.0f, 800.0f}, &panel);
+  auto* popup =
+      Popup<Tarsk::PopupGiftCode>(scene, group, "PopupGiftCode", "GIFT CODE", {860.0f, 800.0f}, &panel);
   popup->buttonClose = CloseButton(scene, panel);
   popup->txtHint = Label(scene, "TxtHint", panel, {0.5f, 0.5f}, {0.0f, 140.0f}, {760.0f, 90.0f},
                          std::string(Tarsk::PopupGiftCode::kTextHint), 50.0f);
@@ -114,9 +116,19 @@ Tarsk::PopupGiftCode* BuildGiftCode(engine::Scene& scene, Transform* group) {
       Label(scene, "Placeholder", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 130.0f},
             "TAP TO TYPE", 56.0f, Color(0.22f, 0.26f, 0.36f, 1.0f));  // dark on the light field
   popup->inputField = input;
-  popup->btnConfirm = PillButton(scene, "BtnConfirm", panel, {0.5f, 0.5f}, {0.0f, -200.0f}, {520.0f, 140.0f}, "CONFIRM",
-                                 64.0f, kBlue);
+  popup->btnConfirm = PillButton(scene, "BtnConfirm", panel, {0.5f, 0.5f}, {0.0f, -200.0f}, {520.0f, 140.0f},
+                                 "CONFIRM", 64.0f, kBlue);
   return popup;
+}
+
+// The cover shown while the game waits on the network: over everything, and it takes the
+// touches, so nothing is pressed twice meanwhile.
+GameObject* BuildLoading(engine::Scene& scene, Transform* root) {
+  GameObject* go = Stretch(scene, "Loading", root);
+  Picture(go, "blur", Color(0.0f, 0.0f, 0.0f, 0.6f));
+  Label(scene, "Text", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 140.0f}, "LOADING...", 72.0f);
+  go->SetActive(false);
+  return go;
 }
 
 }  // namespace
@@ -133,6 +145,7 @@ Tarsk::GroupPopup* PopupScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) 
   BuildSetting(scene, go->transform());
   BuildRating(scene, go->transform());
   BuildGiftCode(scene, go->transform());
+  ui.loading = BuildLoading(scene, root);
   return group;
 }
 

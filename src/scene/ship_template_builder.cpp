@@ -286,14 +286,15 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   GameObject* plate = Place(scene, "ShipFlag", root->transform(), {model.plate * k + Vector3(0.0f, 4.0f, 0.0f), {0, 0, 0}});
   auto* flag = plate->AddComponent<Tarsk::ShipFlag>();
   GameObject* arena = Place(scene, "ArenaInfo", plate->transform(), {});
-  auto* flagSprite = Place(scene, "Flag", arena->transform(), {{-7.0f, 0.0f, 0.0f}, {0, 0, 0}})->AddComponent<engine::SpriteRenderer>();
-  flagSprite->size = {3.0f, 2.0f};
+  // The flag stands over the level and the name, so a long name never covers it.
+  auto* flagSprite = Place(scene, "Flag", arena->transform(), {{0.0f, 7.4f, 0.0f}, {0, 0, 0}})->AddComponent<engine::SpriteRenderer>();
+  flagSprite->size = {4.8f, 3.2f};
   auto* name = Place(scene, "Name", arena->transform(), {{0.0f, 0.0f, 0.0f}, {0, 0, 0}})->AddComponent<engine::WorldText>();
   name->billboard = true;
-  name->fontSize = 2.2f;
-  auto* level = Place(scene, "Level", arena->transform(), {{0.0f, 2.6f, 0.0f}, {0, 0, 0}})->AddComponent<engine::WorldText>();
+  name->fontSize = 3.0f;
+  auto* level = Place(scene, "Level", arena->transform(), {{0.0f, 3.4f, 0.0f}, {0, 0, 0}})->AddComponent<engine::WorldText>();
   level->billboard = true;
-  level->fontSize = 1.8f;
+  level->fontSize = 2.4f;
   level->color = {1.0f, 0.85f, 0.3f, 1.0f};
   arena->SetActive(false);
   flag->arenaInfo = arena;

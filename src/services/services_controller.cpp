@@ -22,8 +22,11 @@
 #include "services/fb_analytic_event.hpp"
 #include "services/firebase_analytic_module.hpp"
 #include "services/main_thread_dispatcher.hpp"
+#include "services/service_settings.hpp"
 #include "services/set_up_facebook_module.hpp"
 #include "services/set_up_firebase_module.hpp"
+#include "services/time_server_module.hpp"
+#include "services/user_location_ip.hpp"
 
 namespace Tarsk {
 
@@ -36,7 +39,11 @@ constexpr std::string_view kClickBannerAds = "click_banner_ads";
 }  // namespace
 
 ServicesController::~ServicesController() {
-  // The modules go before the SDKs they listen to.
+  // The modules go before the SDKs they listen to; the clock's request before the client.
+  m_Retention.reset();
+  m_TimeServer.reset();
+  m_Location.reset();
+  m_Http.reset();
   m_Ads.reset();
   m_ListAnalytics.clear();
   m_KochavaAnalytic.reset();
@@ -60,7 +67,12 @@ void ServicesController::InitBindingInjection() {
   m_DataNormal = std::make_shared<PreferenceDataModule>(m_Json);
   // Development keeps the device's encrypted store: there is no separate editor store here.
   m_DataSecure = std::make_shared<SecurePreferenceDataModule>(m_Json);
+  m_Http = std::make_shared<engine::net::HttpClient>(
+      [](std::function<void()> action) { MainThreadDispatcher::Post(std::move(action)); });
+  m_TimeServer = std::make_shared<TimeServerModule>(this, m_Json, m_Http,
+                                                    ServiceSettings::FromCurrent().helperServerUrl);
   m_EventCount = std::make_shared<EventCountModule>(m_DataNormal);
+  m_Retention = std::make_shared<RetentionModule>(m_DataNormal, m_TimeServer);
 
   std::string error;
   m_ServiceData = m_DataSecure->GetObject<ServiceData>(SERVICE_DATA_KEY, nullptr, &error);
@@ -165,8 +177,33 @@ void ServicesController::BehaviourAwake() {
   MainThreadDispatcher::SetMainThread();
   Init();
   InitServices();
+  StartServerClock();
   engine::StartRoutine(this, OneSecondTick());
   isInitAwake = true;
+}
+
+void ServicesController::StartServerClock() {
+  std::string url = m_DataSecure->GetString(SERVER_URL_KEY, "");
+  if (url.empty()) url = static_cast<TimeServerModule&>(*m_TimeServer).REQUEST_URL();
+  m_TimeServer->SetServerURL(url);
+  m_TimeServer->SetCheckType(m_ServiceData->timeCheckType);
+  m_TimeServer->RequestTimeAuto(60.0f, TimeServerCallback());
+}
+
+std::function<void(bool)> ServicesController::TimeServerCallback() {
+  engine::Ref<ServicesController> self(this);
+  return [self](bool isDone) {
+    if (!isDone) return;
+    ServicesController* c = self.Get();
+    if (!c) return;
+    c->m_Retention->UpdateTimeNow();
+    EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER, EventParam());
+  };
+}
+
+void ServicesController::RequestTimeServer() {
+  Init();
+  m_TimeServer->RequestTimeNow(TimeServerCallback());
 }
 
 engine::Routine ServicesController::OneSecondTick() {
@@ -265,6 +302,18 @@ std::shared_ptr<IAdsService> ServicesController::Ads() {
 std::shared_ptr<IAnalyticABTestService> ServicesController::ABTest() {
   Init();
   return m_ABTest;
+}
+std::shared_ptr<ITimeServer> ServicesController::TimeServer() {
+  Init();
+  return m_TimeServer;
+}
+std::shared_ptr<IUserLocation> ServicesController::Location() {
+  Init();
+  return m_Location;
+}
+std::shared_ptr<engine::net::HttpClient> ServicesController::Http() {
+  Init();
+  return m_Http;
 }
 
 // --- Advertisements ---
@@ -392,8 +441,8 @@ void ServicesController::PushEvent(std::string_view eventName, float value,
   Init();
   if (!params) params = std::make_shared<AnalyticParams>();
   (*params)["count"] = m_EventCount->IncreaseCount(eventName);
-  (*params)["Dx"] = m_Retention.DistinctDaysCount();
-  (*params)["Dy"] = m_Retention.DaysSinceFirstUseCount();
+  (*params)["Dx"] = m_Retention->DistinctDaysCount();
+  (*params)["Dy"] = m_Retention->DaysSinceFirstUseCount();
   for (auto& analytic : m_ListAnalytics) analytic->PushEvent(eventName, value, params);
 }
 

@@ -13,6 +13,7 @@
 #include "framework/utils/i_json_service.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/routine/routine.hpp"
 #include "platform/sdk/ad_mediation_sdk.hpp"
 #include "platform/sdk/advertising_id_sdk.hpp"
@@ -21,18 +22,21 @@
 #include "platform/sdk/social_sdk.hpp"
 #include "services/ads_enum.hpp"
 #include "services/event_count_module.hpp"
-#include "services/fixed_retention_counters.hpp"
 #include "services/i_ads_service.hpp"
 #include "services/i_analytic_ab_test_service.hpp"
 #include "services/i_analytic_event.hpp"
 #include "services/i_set_up_sdk_service.hpp"
+#include "services/i_time_server.hpp"
+#include "services/i_user_location.hpp"
 #include "services/kochava_analytic_module.hpp"
+#include "services/retention_module.hpp"
 #include "services/service_data.hpp"
 #include "services/tracking_event/analytic_event.hpp"
 
 namespace Tarsk {
 
-// The one door to every outside service: stores, JSON, advertisements, analytics and A/B tests.
+// The one door to every outside service: stores, JSON, the server clock, the network,
+// advertisements, analytics and A/B tests.
 // Binds each service to a module (real ones on a device, substitutes in development), starts the
 // SDKs, queues the services' start-up events until the bus runs, keeps the one-second tick,
 // decides when ads may show and fans analytics out to every back end.
@@ -102,6 +106,10 @@ class ServicesController : public engine::Behaviour,
   std::shared_ptr<IJsonService> Json();
   std::shared_ptr<IAdsService> Ads();
   std::shared_ptr<IAnalyticABTestService> ABTest();
+  std::shared_ptr<ITimeServer> TimeServer();
+  std::shared_ptr<IUserLocation> Location();
+  // The game's HTTP client; its results arrive through the main-thread dispatcher.
+  std::shared_ptr<engine::net::HttpClient> Http();
 
   // Advertisements; every callback may be null.
   void ShowRewardAds(Action onClose, Action onSkip, bool isResetInterCD);
@@ -129,11 +137,15 @@ class ServicesController : public engine::Behaviour,
   // A start-up event: held until BehaviourStart, raised at once afterwards.
   void RaiseInitEvent(std::string_view eventName);
 
+  // Asks the server clock now; a true answer refreshes the retention counters.
+  void RequestTimeServer();
+
   void SaveData();
 
   // State, for the console and tests.
   ServiceData* serviceData() const { return m_ServiceData.get(); }
   EventCountModule* eventCount() const { return m_EventCount.get(); }
+  RetentionModule* retention() const { return m_Retention.get(); }
   const std::vector<std::shared_ptr<IAnalyticEvent>>& analytics() const { return m_ListAnalytics; }
   ISetUpSdkService* setUpFacebook() const { return m_SetUpFacebook.get(); }
   ISetUpSdkService* setUpFirebase() const { return m_SetUpFirebase.get(); }
@@ -154,6 +166,8 @@ class ServicesController : public engine::Behaviour,
   void InitAdsAfterGDPR();
   void MakeMissingSdks();
   engine::Routine OneSecondTick();
+  void StartServerClock();
+  std::function<void(bool)> TimeServerCallback();
   static float RealTimeNow();
   static void Invoke(const Action& action) {
     if (action) action();
@@ -170,7 +184,10 @@ class ServicesController : public engine::Behaviour,
   std::vector<std::string> m_InitEvents;
 
   std::shared_ptr<EventCountModule> m_EventCount;
-  FixedRetentionCounters m_Retention;
+  std::shared_ptr<RetentionModule> m_Retention;
+  std::shared_ptr<engine::net::HttpClient> m_Http;
+  std::shared_ptr<ITimeServer> m_TimeServer;
+  std::shared_ptr<IUserLocation> m_Location;
   std::shared_ptr<IDataService> m_DataNormal;
   std::shared_ptr<IDataService> m_DataSecure;
   std::shared_ptr<IDataService> m_DataRemote;

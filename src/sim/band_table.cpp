@@ -159,6 +159,7 @@ std::string BandTable::ToJson() const {
   j["games"] = games;
   j["plays"] = plays;
   j["gold_from_won_share"] = goldFromWonShare;
+  j["tries_by_level"] = triesByLevel;
   j["bands"] = nlohmann::ordered_json::array();
   for (const Band& b : bands) {
     nlohmann::ordered_json o;

@@ -62,15 +62,25 @@ void GameOverGroup::ShowGameOverGroup(bool isWin, bool isShowBlurBG) {
   if (GameOverHeader* header = (isWin ? gameOverHeaderWin : gameOverHeaderLose).Get()) header->ShowTween();
   ShowComponent(isWin ? btnNext : btnRetry, true);
   SetActiveSlotMachine(isWin);
-  const Tarsk::Game* game = BaseController::Game();
-  SetActiveButtonSet(!game || game->goldCollect <= 0 || !game->isHaveSlotMachine);
+  // The buttons wait only for a machine that is really up and spinning: the older design has
+  // none to show, and hiding its buttons there would leave the player with no way on.
+  SetActiveButtonSet(!IsSlotMachineShown());
 }
 
-void GameOverGroup::SetActiveSlotMachine(bool) {
+void GameOverGroup::SetActiveSlotMachine(bool isWin) {
   const Tarsk::Game* game = BaseController::Game();
-  const bool frames = game && game->isHaveSlotMachine && game->goldCollect > 0;
-  Show(winPanel, frames);
-  Show(losePanel, frames);
+  const bool earned = game && game->isHaveSlotMachine && game->goldCollect > 0;
+  if (auto* machine = dynamic_cast<ISlotMachine*>(slotMachine.Get())) {
+    machine->SetActive(earned && game->isUseNewGameOverUI);
+    machine->SetData(isWin);
+  }
+  Show(winPanel, earned);
+  Show(losePanel, earned);
+}
+
+bool GameOverGroup::IsSlotMachineShown() const {
+  const engine::Behaviour* machine = slotMachine.Get();
+  return machine && dynamic_cast<const ISlotMachine*>(machine) && machine->gameObject()->activeSelf();
 }
 
 void GameOverGroup::SetupUIGameOver(bool isHaveRewardx3) {
@@ -109,6 +119,7 @@ void GameOverGroup::OnCloned(const engine::CloneMap& map) {
   gameOverHeaderWin = map.Remap(gameOverHeaderWin);
   gameOverHeaderLose = map.Remap(gameOverHeaderLose);
   buttonSet = map.Remap(buttonSet);
+  slotMachine = map.Remap(slotMachine);
   winPanel = map.Remap(winPanel);
   losePanel = map.Remap(losePanel);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "ui/game_over_header.hpp"
+#include "ui/i_slot_machine.hpp"
 
 namespace Tarsk {
 
@@ -41,6 +42,8 @@ class GameOverGroup : public engine::Behaviour {
   engine::Ref<GameOverHeader> gameOverHeaderWin;
   engine::Ref<GameOverHeader> gameOverHeaderLose;
   engine::Ref<engine::GameObject> buttonSet;
+  // The slot machine's view, an `ISlotMachine`; optional.
+  engine::Ref<engine::Behaviour> slotMachine;
   engine::Ref<engine::GameObject> winPanel;
   engine::Ref<engine::GameObject> losePanel;
 
@@ -50,8 +53,10 @@ class GameOverGroup : public engine::Behaviour {
   std::string GetTextByPercentage(bool isWin, float percentage) const;
   void SetTextGameOver(bool isWin, float percentage);
   void ShowGameOverGroup(bool isWin, bool isShowBlurBG);
-  // The slot machine comes with its own screen work; without it nothing is shown here.
+  // Shows the slot machine and spins it when the level earned gold and the machine is on.
   void SetActiveSlotMachine(bool isWin);
+  // The machine is up and the collect buttons wait for its "GamePlay.SLOT_MACHINE_DONE".
+  bool IsSlotMachineShown() const;
   void SetupUIGameOver(bool isHaveRewardx3);
   void Hide();
   // Up, with its header in place and a button to leave by: what a player sees as the screen.

@@ -66,8 +66,11 @@ class ArenaHooksTest : public ::testing::Test {
     o.beforeStart = [views](GameHarness& h) {
       h.player().levelGame = 3;
       h.game().isHaveArena = true;
-      if (!views) return;
       Tarsk::UIGroup* ui = Tarsk::BaseController::UI();
+      if (!views) {
+        ui->arenaGroup = {};  // the screen without the arena's views
+        return;
+      }
       engine::Scene& scene = h.backend().scene();
       engine::GameObject* go = scene.CreateGameObject("ArenaViews", ui->transform());
       go->AddComponent<engine::RectTransform>()->StretchToParent();

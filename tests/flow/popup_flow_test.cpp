@@ -52,7 +52,8 @@ class PopupFlowTest : public ::testing::Test {
     m_Identifier = engine::Application::identifier();
     engine::Application::set_version(kVersion);
     engine::Application::set_identifier(kIdentifier);
-    auto settings = engine::Settings::Parse(R"({"support_mail": "help@skarrow.invalid"})", "popup test settings");
+    auto settings =
+        engine::Settings::Parse(R"({"support_mail": "help@skarrow.invalid"})", "popup test settings");
     ASSERT_TRUE(settings.ok()) << settings.error();
     engine::Settings::SetCurrent(*settings);
     engine::LinkOpener::ClearOpened();
@@ -91,9 +92,11 @@ TEST_F(PopupFlowTest, TheSettingsButtonOpensTheSettingsOverTheStartWhoseBackdrop
   ASSERT_TRUE(h.screen().OpenSettings());
   Tarsk::PopupSetting& setting = Setting();
   EXPECT_TRUE(setting.isShowing());
-  // On top of the screen, and on top of its fellow popups.
+  // On top of the screen (only the loading cover lies higher), and on top of its fellow popups.
   const auto& screenParts = ui->transform()->children();
-  EXPECT_EQ(screenParts.back(), Popups().transform());
+  ASSERT_GE(screenParts.size(), 2u);
+  EXPECT_EQ(screenParts.back(), ui->loading->transform());
+  EXPECT_EQ(screenParts[screenParts.size() - 2], Popups().transform());
   EXPECT_EQ(Popups().transform()->children().back(), setting.transform());
 
   // Beside the dialog's panel, where only the backdrop lies over the screen.
@@ -261,8 +264,8 @@ TEST_F(PopupFlowTest, TheSupportMailNamesTheVersionTheAbGroupAndTheAdvertisingId
     Services().DataNormal()->SetInt("ab_boss_mode", c.stored);
     EXPECT_EQ(Tarsk::PopupSetting::GetAbVersion(), c.group);
     ASSERT_TRUE(h.screen().Press(Setting().btnFeedback.Get()));
-    EXPECT_EQ(Opened(), std::vector<std::string>{std::string(kMailPrefix) + "Skarrow%201.2.3-" + c.group + "-" + idfa +
-                                                 "%0A%0AHello%2C%20%0A"});
+    EXPECT_EQ(Opened(), std::vector<std::string>{std::string(kMailPrefix) + "Skarrow%201.2.3-" + c.group +
+                                                 "-" + idfa + "%0A%0AHello%2C%20%0A"});
   }
 
   // Support gets a copy of the record as it stood.
@@ -296,7 +299,8 @@ TEST_F(PopupFlowTest, WithoutAnAdvertisingIdTheMailsFirstLineEndsAfterTheAbGroup
   EXPECT_FALSE(h.player().userIDFA.has_value()) << "a blank answer is not kept";
 
   ASSERT_TRUE(h.screen().Press(Setting().btnFeedback.Get()));
-  EXPECT_EQ(Opened(), std::vector<std::string>{std::string(kMailPrefix) + "Skarrow%201.2.3-v2%0A%0AHello%2C%20%0A"});
+  EXPECT_EQ(Opened(),
+            std::vector<std::string>{std::string(kMailPrefix) + "Skarrow%201.2.3-v2%0A%0AHello%2C%20%0A"});
   EXPECT_TRUE(Tarsk::Controllers::Get<Tarsk::DataController>()->GetPlayerFeedbackData());
 }
 

@@ -255,4 +255,25 @@ TEST_F(SkarrowProgramTest, TheSwitchesAreListedWithTypesAndDefaults) {
   EXPECT_NE(run.output.find("multiShipVersion int 0\n"), std::string::npos) << run.output;
 }
 
+// The simulation with `switches` plays its levels to the end; the stuck check would stop it
+// at the first game-over screen that waits for good.
+void ExpectSimCompletes(const std::string& common, const std::string& switches) {
+  ProgramRun run = Skarrow("sim " + common + " --levels 6 --seed 5 --fresh --json " + switches);
+  ASSERT_EQ(run.status, 0) << switches << "\n" << run.output;
+  const nlohmann::json summary = LastJsonLine(run.output);
+  ASSERT_TRUE(summary.is_object()) << run.output;
+  EXPECT_EQ(summary["levels_played"], 6) << switches;
+  EXPECT_EQ(summary["completed"], true) << switches << ": " << summary.value("stopped_because", std::string());
+}
+
+TEST_F(SkarrowProgramTest, TheSimPlaysOnWithTheSlotMachineOnTheNewerGameOverScreen) {
+  ExpectSimCompletes(Common(), "--set isHaveSlotMachine=true --set isUseNewGameOverUI=true");
+}
+
+TEST_F(SkarrowProgramTest, TheSimPlaysOnWithTheSlotMachineSwitchedOnForTheOlderScreen) {
+  ExpectSimCompletes(Common(), "--set isHaveSlotMachine=true");
+}
+
+TEST_F(SkarrowProgramTest, TheSimPlaysOnWithTheArena) { ExpectSimCompletes(Common(), "--set isHaveArena=true"); }
+
 }  // namespace

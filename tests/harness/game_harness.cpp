@@ -60,8 +60,9 @@ GameHarness::GameHarness(Options options)
 
   skarrow::scene::GameStartOptions start;
   start.seed = options.seed;
-  // The device's SDKs answer on their own threads; a test sees their answers on fixed frames.
-  start.waitForSdks = options.deviceServices;
+  // The SDKs answer on their own threads; a test sees their answers on fixed frames, however
+  // loaded the machine is.
+  start.waitForSdks = true;
   GameHarness* self = this;
   // Listens before the game's own controllers, so events are heard in the order raised.
   start.extend = [self](engine::Scene& scene, engine::GameObject& events) {

@@ -57,12 +57,15 @@ TEST_F(ServicesAnalyticsTest, SdkStartUpEventsAreHeldUntilStartInTheOrderTheSdks
   socialSdk->WaitIdle();
   Tarsk::MainThreadDispatcher::RunPending();
   EXPECT_TRUE(recorder->heard.empty());
-  const std::vector<std::string> answered{std::string(Service::FIREBASE_LOADED), std::string(Service::INIT_AD_DONE),
+  const std::vector<std::string> answered{std::string(Service::FIREBASE_LOADED),
+                                          std::string(Service::INIT_AD_DONE),
                                           std::string(Service::FACEBOOK_LOADED)};
   EXPECT_EQ(services->queuedInitEvents(), answered);
 
   backend->StepFrame();
   EXPECT_TRUE(services->queuedInitEvents().empty());
+  // The server clock's first refresh comes in the same frame; it is no start-up event.
+  std::erase_if(recorder->heard, [](const auto& h) { return h.name == Service::UPDATE_TIME_SERVER; });
   ASSERT_EQ(recorder->Names(), answered);
   for (const auto& h : recorder->heard) {
     EXPECT_EQ(h.sender, services) << h.name;
@@ -131,12 +134,15 @@ TEST_F(ServicesAnalyticsTest, AnABTestIsReportedOnceThroughEveryBackEndAndSetsTh
   config.bundleVersion = 12;
   BuildGame(config);
   Settle();
-  EXPECT_EQ(ArgsOf(socialSdk->callLog(), "LogAppEvent"),
-            (std::vector<Args>{{"ab boss-mode", "1", "Dx=1", "Dy=1", "count=1", "version=\"boss_revive_v2\""}}));
+  EXPECT_EQ(
+      ArgsOf(socialSdk->callLog(), "LogAppEvent"),
+      (std::vector<Args>{{"ab boss-mode", "1", "Dx=1", "Dy=1", "count=1", "version=\"boss_revive_v2\""}}));
   EXPECT_EQ(ArgsOf(analyticsSdk->callLog(), "LogEvent"),
-            (std::vector<Args>{{"ab_boss_mode", "value=1", "Dx=1", "Dy=1", "count=1", "version=\"boss_revive_v2\""}}))
+            (std::vector<Args>{
+                {"ab_boss_mode", "value=1", "Dx=1", "Dy=1", "count=1", "version=\"boss_revive_v2\""}}))
       << "cached at start-up, flushed once the SDK was ready, under the SDK's form of the name";
-  EXPECT_EQ(ArgsOf(analyticsSdk->callLog(), "SetUserProperty"), (std::vector<Args>{{"AB_Version", "boss_revive_v2"}}));
+  EXPECT_EQ(ArgsOf(analyticsSdk->callLog(), "SetUserProperty"),
+            (std::vector<Args>{{"AB_Version", "boss_revive_v2"}}));
   EXPECT_EQ(services->DataNormal()->GetInt("Verab boss-mode", 0), 12);
 
   // The next run of the installation keeps the variant and reports nothing.
@@ -156,7 +162,8 @@ TEST_F(ServicesAnalyticsTest, TheAttributionTrackerHearsOfShownInterstitialsAndP
   services->ShowRewardAds([&rewards] { ++rewards; }, nullptr, false);
   WatchShownAd();
   EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(ArgsOf(attributionSdk->callLog(), "SendStandardEvent"), (std::vector<Args>{{"AdView"}, {"Achievement"}}));
+  EXPECT_EQ(ArgsOf(attributionSdk->callLog(), "SendStandardEvent"),
+            (std::vector<Args>{{"AdView"}, {"Achievement"}}));
   EXPECT_EQ(ArgsOf(attributionSdk->callLog(), "SetApplicationId"), (std::vector<Args>{{"attribution-ios"}}));
 }
 

@@ -73,6 +73,9 @@ TEST_F(ServicesControllerTest, InitEventsWaitForStartAndComeInOrderFromTheServic
   ASSERT_EQ(services->queuedInitEvents().size(), 3u);
 
   backend->StepFrame();
+  // The server clock's first refresh comes in the same frame; it is no start-up event.
+  std::erase_if(recorder->heard,
+                [](const auto& h) { return h.name == Service::Service::UPDATE_TIME_SERVER; });
   const std::vector<std::string> expected{std::string(Service::Service::INIT_DONE),
                                           std::string(Service::Service::LOGIN_DONE),
                                           std::string(Service::Service::INIT_AD_DONE)};

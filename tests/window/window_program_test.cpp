@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -431,4 +432,113 @@ TEST_F(WindowProgramTest, AScreenshotThatIsNotWrittenFailsTheRun) {
   EXPECT_FALSE(fs::exists(late));
 }
 
+// The arena from the start screen: the entry button opens the popup with its three opponents;
+// a fight against the first shows both names over each other and the plate over the enemy.
+TEST_F(WindowProgramTest, TheArenaPopupAndAnArenaFightWithTheEnemysPlate) {
+  const fs::path script = dir / "arena.txt";
+  // The entry button on the left (canvas x 130 of 1080 at 0.6 of the height); then the first
+  // opponent's fight button.
+  std::ofstream(script) << "1.80 down 65 384\n1.90 up 65 384\n";
+  const fs::path popupShot = dir / "popup.png";
+  ProgramRun run = Skarrow("play --fixed-step --seed 3 --set isHaveArena=true --script '" + script.string() +
+                           "' --screenshot '" + popupShot.string() + "' --after-seconds 3.0 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture popup = Load(popupShot);
+  ASSERT_EQ(popup.width, 540);
+  const int title = popup.Count(0.3f, 0.7f, 0.16f, 0.21f, [](float r, float g, float b) { return r > 0.85f && g > 0.7f && b < 0.4f; });
+  EXPECT_GT(title, 1500) << "the golden title";
+  for (float row : {0.385f, 0.516f, 0.646f}) {
+    const int fight = popup.Count(0.7f, 0.9f, row - 0.025f, row + 0.025f, [](float r, float g, float b) { return r > 0.8f && g < 0.5f && b < 0.35f; });
+    EXPECT_GT(fight, 2000) << "a fight button in the row at " << row;
+    // The flag: bright colours where the cell is dark blue.
+    const int flag = popup.Count(0.12f, 0.24f, row - 0.04f, row, [](float r, float g, float b) { return std::max({r, g, b}) > 0.55f; });
+    EXPECT_GT(flag, 900) << "a flag in the row at " << row;
+  }
+  const int refresh = popup.Count(0.25f, 0.75f, 0.77f, 0.82f, [](float r, float g, float b) { return g > r + 0.3f && g > b + 0.2f; });
+  EXPECT_GT(refresh, 6000) << "the refresh button";
+
+  std::ofstream(script, std::ios::app) << "2.50 down 430 370\n2.60 up 430 370\n";
+  const fs::path fightShot = dir / "fight.png";
+  fs::remove_all(dir / "data");
+  run = Skarrow("play --fixed-step --seed 3 --set isHaveArena=true --script '" + script.string() + "' --screenshot '" +
+                fightShot.string() + "' --after-seconds 6.0 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture fight = Load(fightShot);
+  ASSERT_EQ(fight.width, 540);
+  const int mine = fight.Count(0.04f, 0.42f, 0.18f, 0.23f, [](float r, float g, float b) { return b > r + 0.3f && b > 0.55f; });
+  EXPECT_GT(mine, 6000) << "the player's plate";
+  const int theirs = fight.Count(0.58f, 0.96f, 0.18f, 0.23f, [](float r, float g, float b) { return r > g + 0.3f && r > b + 0.3f; });
+  EXPECT_GT(theirs, 3000) << "the opponent's plate";
+  // Over the enemy, against the sky: its flag, level and name.
+  const engine::Color sky = fight.Patch(0.5f, 0.33f, 3);
+  const int plate = fight.Count(0.38f, 0.62f, 0.355f, 0.415f, [&](float r, float g, float b) {
+    return Distance(engine::Color(r, g, b, 1.0f), sky) > 0.25f;
+  });
+  EXPECT_GT(plate, 250) << "the plate over the enemy against the sky " << Describe(sky);
+  EXPECT_NE(run.output.find("enemies "), std::string::npos) << run.output;
+}
+
+// The slot machine of the newer game-over screen once its reel stands: three multipliers in
+// the window and the way on back under it.
+TEST_F(WindowProgramTest, TheSlotMachineStoppedOnItsOutcome) {
+  const fs::path shot = dir / "slot.png";
+  ProgramRun run = Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --set isHaveSlotMachine=true "
+                           "--set isUseNewGameOverUI=true --screenshot '" + shot.string() + "' --screenshot-on game-over " +
+                           Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture pic = Load(shot);
+  ASSERT_EQ(pic.width, 540);
+  ASSERT_EQ(pic.height, 960);
+  // The reel's plates: gold x3, blue x1, green x2, one row each.
+  auto plates = [&](float y0, float y1, auto&& keep) { return pic.Count(0.4f, 0.6f, y0, y1, keep); };
+  auto gold = [](float r, float g, float b) { return r > 0.8f && g > 0.55f && g < 0.8f && b < 0.25f; };
+  auto blue = [](float r, float g, float b) { return b > 0.75f && r < 0.35f && g < 0.55f; };
+  auto green = [](float r, float g, float b) { return g > 0.55f && r < 0.3f && b < 0.45f; };
+  for (const auto& [name, rows] : {std::pair{"x3", plates(0.43f, 0.58f, gold)}, std::pair{"x1", plates(0.43f, 0.58f, blue)},
+                                    std::pair{"x2", plates(0.43f, 0.58f, green)}})
+    EXPECT_GT(rows, 1500) << name << " in the window";
+  // The middle row shows one multiplier only: the outcome.
+  const int middle = std::max({plates(0.49f, 0.51f, gold), plates(0.49f, 0.51f, blue), plates(0.49f, 0.51f, green)});
+  const int mixed = plates(0.49f, 0.51f, gold) + plates(0.49f, 0.51f, blue) + plates(0.49f, 0.51f, green);
+  EXPECT_GT(middle, 800) << "the outcome in the middle";
+  EXPECT_EQ(middle, mixed) << "a single plate in the middle row";
+  const int noThanks = pic.Count(0.3f, 0.7f, 0.72f, 0.77f, [](float r, float g, float b) { return r > 0.75f && g > 0.75f && b > 0.75f; });
+  EXPECT_GT(noThanks, 300) << "the buttons came back after the stop";
+}
+
 }  // namespace
+
+namespace {
+
+// The ACCEPT button's green in the lower middle of the screen.
+int AcceptGreen(const Picture& pic) {
+  return pic.Count(0.25f, 0.75f, 0.62f, 0.69f, [](float r, float g, float b) { return g > 0.6f && r < 0.35f && b < 0.45f; });
+}
+
+}  // namespace
+
+// A first start where consent applies: the consent screen, until the player accepts; the
+// game then starts, and the next start goes straight to it.
+TEST_F(WindowProgramTest, ConsentIsAskedOnTheFirstStartOnly) {
+  const fs::path first = dir / "consent.png";
+  ProgramRun run = Skarrow("play --ask-consent --fixed-step --env development --screenshot '" + first.string() +
+                           "' --after-frames 20 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture asked = Load(first);
+  ASSERT_EQ(asked.width, 540);
+  EXPECT_GT(AcceptGreen(asked), 8000) << "the accept button";
+  EXPECT_NE(run.output.find("level 0:"), std::string::npos) << "the game has not started\n" << run.output;
+
+  const fs::path script = dir / "accept.txt";
+  std::ofstream(script) << "0.50 down 270 630\n0.60 up 270 630\n3.00 quit\n";
+  run = Skarrow("play --ask-consent --fixed-step --env development --script '" + script.string() + "' " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("level 1:"), std::string::npos) << "accepting starts the game\n" << run.output;
+
+  const fs::path again = dir / "again.png";
+  run = Skarrow("play --ask-consent --fixed-step --env development --screenshot '" + again.string() +
+                "' --after-frames 20 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_LT(AcceptGreen(Load(again)), 500) << "no consent screen the second time";
+  EXPECT_NE(run.output.find("level 1:"), std::string::npos) << run.output;
+}

@@ -30,6 +30,7 @@ constexpr Settings::KeySpec kRequired[] = {
     {Settings::kConsoleAccessCode, Settings::Kind::String},
     {Settings::kHiddenGiftCodes, Settings::Kind::StringList},
     {Settings::kHelperServerUrl, Settings::Kind::String},
+    {Settings::kPasteServiceUrl, Settings::Kind::String},
     {Settings::kPasteServiceDevKey, Settings::Kind::String},
     {Settings::kPasteServiceUserKey, Settings::Kind::String},
     {Settings::kSupportMail, Settings::Kind::String},

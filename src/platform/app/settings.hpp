@@ -29,8 +29,10 @@ class Settings {
   static constexpr std::string_view kSecureStoreKeyPassphrase = "secure_store_key_passphrase";
   static constexpr std::string_view kSecureStoreDataPassphrase = "secure_store_data_passphrase";
   static constexpr std::string_view kConsoleAccessCode = "console_access_code";
+  // Two codes typed into the gift-code popup: the data-upload code, then the log-viewer code.
   static constexpr std::string_view kHiddenGiftCodes = "hidden_gift_codes";
   static constexpr std::string_view kHelperServerUrl = "helper_server_url";
+  static constexpr std::string_view kPasteServiceUrl = "paste_service_url";
   static constexpr std::string_view kPasteServiceDevKey = "paste_service_dev_key";
   static constexpr std::string_view kPasteServiceUserKey = "paste_service_user_key";
   static constexpr std::string_view kSupportMail = "support_mail";

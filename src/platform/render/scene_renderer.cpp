@@ -8,6 +8,7 @@
 #include "platform/log/log.hpp"
 #include "platform/render/builtin_meshes.hpp"
 #include "platform/render/sprite_shapes.hpp"
+#include "platform/ui/sprite_pictures.hpp"
 
 namespace engine {
 namespace {
@@ -457,7 +458,21 @@ void SceneRenderer::DrawSprites(const Matrix4& viewProj, const Vector3& camPos, 
   for (SpriteRenderer* s : m_List.sprites) {
     if (s->onTop != onTop) continue;
     const Vector3 size(s->size.x * (s->flipX ? -1.0f : 1.0f), s->size.y * (s->flipY ? -1.0f : 1.0f), 1.0f);
-    SetMat(model, s->transform()->localToWorldMatrix() * glm::scale(Matrix4(1.0f), size));
+    const Matrix4 base = s->transform()->localToWorldMatrix() * glm::scale(Matrix4(1.0f), size);
+    if (const std::vector<PicturePart>* picture = SpritePictures::Find(s->sprite)) {
+      // A registered picture: one quad per shape, each placed in its part of the sprite.
+      for (const PicturePart& part : *picture) {
+        const Vector2 centre = (part.min + part.max) * 0.5f - Vector2(0.5f);
+        const Vector2 extent = part.max - part.min;
+        SetMat(model, base * glm::translate(Matrix4(1.0f), Vector3(centre, 0.0f)) * glm::scale(Matrix4(1.0f), Vector3(extent, 1.0f)));
+        SetVec4(color, Color(part.color.r * s->color.r, part.color.g * s->color.g, part.color.b * s->color.b, part.color.a * s->color.a));
+        glUniform1i(shape, part.kind == PicturePart::Kind::Circle ? SpriteShapes::Circle : SpriteShapes::Quad);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+      }
+      ++m_Stats.sprites;
+      continue;
+    }
+    SetMat(model, base);
     SetVec4(color, s->color);
     glUniform1i(shape, SpriteShapes::Of(s->sprite));
     glDrawArrays(GL_TRIANGLES, 0, 6);

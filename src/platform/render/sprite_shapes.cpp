@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/log/log.hpp"
+#include "platform/ui/sprite_pictures.hpp"
 
 namespace engine {
 namespace {
@@ -69,8 +70,11 @@ std::optional<SpriteShapes::Shape> SpriteShapes::Find(std::string_view name) {
   return std::nullopt;
 }
 
+bool SpriteShapes::Has(std::string_view name) { return Find(name).has_value() || SpritePictures::Find(name); }
+
 SpriteShapes::Shape SpriteShapes::Of(std::string_view name) {
   if (auto shape = Find(name)) return *shape;
+  if (SpritePictures::Find(name)) return Quad;  // drawn from its registered parts
   static std::set<std::string, std::less<>> warned;
   if (warned.emplace(name).second)
     Log::Warning("render: no drawing for the sprite '" + std::string(name) + "'");

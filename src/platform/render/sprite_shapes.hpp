@@ -41,7 +41,8 @@ class SpriteShapes {
 
   // The shape of a sprite name (any case), or nothing when the game has no drawing for it.
   static std::optional<Shape> Find(std::string_view spriteName);
-  static bool Has(std::string_view spriteName) { return Find(spriteName).has_value(); }
+  // A shape of its own, or a picture the game registered under the name (SpritePictures).
+  static bool Has(std::string_view spriteName);
   // Find, with None for a name without a drawing.
   static Shape Of(std::string_view spriteName);
   // Into the box [x0, y0] - [x1, y1] of a 2D draw list (y down), tinted by `color` (ImU32).

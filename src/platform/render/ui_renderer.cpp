@@ -17,6 +17,8 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rich_text.hpp"
+#include "platform/ui/list_view.hpp"
+#include "platform/ui/sprite_pictures.hpp"
 #include "platform/ui/text.hpp"
 
 namespace engine {
@@ -273,9 +275,19 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
       color = Color(Vector3(color) * 0.8f, color.a);
     const ImU32 c = ToU32(color);
     const auto shape = SpriteShapes::Of(image->sprite);
+    const std::vector<PicturePart>* picture = SpritePictures::Find(image->sprite);
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
     const float rounding = go->GetComponent<Button>() && shape == SpriteShapes::Quad ? std::min(x1 - x0, y1 - y0) * 0.22f : 0.0f;
-    if (image->fill == ImageFill::Horizontal && fill < 1.0f) {
+    if (picture) {
+      for (const PicturePart& part : *picture) {
+        const Color tinted(part.color.r * color.r, part.color.g * color.g, part.color.b * color.b, part.color.a * color.a);
+        // Fractions measured from the bottom; the draw list's y grows downwards.
+        const float px0 = x0 + (x1 - x0) * part.min.x, px1 = x0 + (x1 - x0) * part.max.x;
+        const float py0 = y1 - (y1 - y0) * part.max.y, py1 = y1 - (y1 - y0) * part.min.y;
+        const auto kind = part.kind == PicturePart::Kind::Circle ? SpriteShapes::Circle : SpriteShapes::Quad;
+        SpriteShapes::Draw(list, kind, px0, py0, px1, py1, ToU32(tinted));
+      }
+    } else if (image->fill == ImageFill::Horizontal && fill < 1.0f) {
       if (fill > 0.0f) {
         list->PushClipRect(ImVec2(x0, y0), ImVec2(x0 + (x1 - x0) * fill, y1), true);
         SpriteShapes::Draw(list, shape, x0, y0, x1, y1, c, rounding);
@@ -305,7 +317,11 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
     const int align = text->alignment == TextAlignment::Left ? 0 : text->alignment == TextAlignment::Right ? 2 : 1;
     DrawText(list, text->text, text->richText, ToU32(text->color), size, x0, y0, x1, y1, align, true);
   }
+  // A list's viewport shows only what lies inside it: cells half scrolled out are cut.
+  const bool clips = go->GetComponent<ListView>() != nullptr;
+  if (clips) list->PushClipRect(ImVec2(x0, y0), ImVec2(x1, y1), true);
   for (const Transform* child : go->transform()->children()) DrawElement(child->gameObject(), min, max, own);
+  if (clips) list->PopClipRect();
 }
 
 }  // namespace engine

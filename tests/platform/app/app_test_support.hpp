@@ -83,6 +83,7 @@ inline nlohmann::ordered_json CompleteSettings() {
       {"console_access_code", "7319"},
       {"hidden_gift_codes", {"GIFTCODE-ALPHA", "GIFTCODE-BRAVO"}},
       {"helper_server_url", "http://127.0.0.1:1"},
+      {"paste_service_url", "http://127.0.0.1:1/paste"},
       {"paste_service_dev_key", "pastedev-5150"},
       {"paste_service_user_key", ""},
       {"support_mail", "help@skarrow.invalid"},
