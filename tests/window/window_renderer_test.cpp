@@ -118,8 +118,8 @@ TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
 // whole window, they leave the background at their notches and show their dark cut-outs.
 TEST_F(WindowFrameTest, AnElementOnAWorldObjectStaysOnScreenUnderTheTopBand) {
   wall->SetActive(false);
-  // The label's object stands near the top edge of the view and far to the right.
-  ship->transform()->set_position({21.0f, 21.0f, 40.0f});
+  // The label's object stands in the view, near its top right corner.
+  ship->transform()->set_position({11.0f, 20.0f, 40.0f});
   const engine::Screenshot shot = Frame();
   ASSERT_GT(shot.width, 0);
   int top = shot.height, right = 0, n = 0;

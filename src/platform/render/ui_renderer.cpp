@@ -225,8 +225,9 @@ void UiRenderer::DrawTree(const Scene& scene) {
     const Vector3 screen = camera->WorldToScreenPoint(go->transform()->position());
     Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
                screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
-    // Kept readable where its object stands near an edge: inside the screen, and under the
-    // band at the top where the screen's title and counters sit.
+    // An object off the screen shows nothing of its elements; one near an edge keeps them
+    // inside the screen, and under the band at the top where the title and counters sit.
+    if (at.x < 0.0f || at.x > m_Canvas.x || at.y < 0.0f || at.y > m_Canvas.y) continue;
     const RectTransform* rt = go->GetComponent<RectTransform>();
     const Vector2 half = rt ? glm::abs(rt->sizeDelta) * 0.5f : Vector2(0.0f);
     const float left = half.x + kWorldLabelMargin;
