@@ -1,6 +1,9 @@
-// Frame dispatch and event broadcast cost of the event controller with 20 controllers.
+// Frame dispatch and event broadcast cost of the event controller with 20 controllers, and
+// the same broadcast through libsigc++ (20 slots doing the same work) measured in the same run.
 #include <benchmark/benchmark.h>
+#include <sigc++/sigc++.h>
 
+#include <array>
 #include <string_view>
 
 #include "alloc_counter.hpp"
@@ -25,7 +28,6 @@ class BusyController : public Tarsk::BaseController,
  public:
   int heard = 0;
   float sum = 0;
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Tarsk::Controllers::Add<BusyController>(this); }
   void OnEventRaise(std::string_view e, const Tarsk::EventParam&) override {
     if (e == Tarsk::EventList::GamePlay::START_NEW_TURN) ++heard;
@@ -46,7 +48,8 @@ struct Game {
     scene.BeginBuild();
     auto* root = scene.CreateGameObject("EventController");
     root->AddComponent<Tarsk::EventController>();
-    for (int i = 0; i < 20; ++i) scene.CreateGameObject("c", root->transform())->AddComponent<BusyController>();
+    for (int i = 0; i < 20; ++i)
+      scene.CreateGameObject("c", root->transform())->AddComponent<BusyController>();
     scene.EndBuild();
     for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60.0f);  // warm
   }
@@ -78,6 +81,67 @@ void BM_RaiseEventTo20Listeners(benchmark::State& state) {
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(events);
 }
 BENCHMARK(BM_RaiseEventTo20Listeners);
+
+// An event with one parameter the raiser already holds.
+void BM_RaiseEventWithAParameterTo20Listeners(benchmark::State& state) {
+  Game game;
+  const Tarsk::EventParam param(nullptr, 3);
+  const std::size_t before = bench::AllocationCount();
+  std::int64_t events = 0;
+  for (auto _ : state) {
+    Tarsk::EventController::RaiseEvent(Tarsk::EventList::GamePlay::START_NEW_TURN, param);
+    ++events;
+  }
+  state.counters["allocs_per_event"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(events);
+}
+BENCHMARK(BM_RaiseEventWithAParameterTo20Listeners);
+
+// The peer: a libsigc++ signal with the bus's signature and 20 slots that hear the event as
+// the controllers do.
+struct SigcListener {
+  int heard = 0;
+  void OnEventRaise(std::string_view e, const Tarsk::EventParam&) {
+    if (e == Tarsk::EventList::GamePlay::START_NEW_TURN) ++heard;
+  }
+};
+
+struct SigcBus {
+  sigc::signal<void(std::string_view, const Tarsk::EventParam&)> signal;
+  std::array<SigcListener, 20> listeners;
+  SigcBus() {
+    for (SigcListener& l : listeners) signal.connect(sigc::mem_fun(l, &SigcListener::OnEventRaise));
+  }
+};
+
+void BM_PeerSigcEmitTo20Slots(benchmark::State& state) {
+  SigcBus bus;
+  const std::size_t before = bench::AllocationCount();
+  std::int64_t events = 0;
+  for (auto _ : state) {
+    bus.signal.emit(Tarsk::EventList::GamePlay::START_NEW_TURN, Tarsk::EventParam());
+    ++events;
+  }
+  benchmark::DoNotOptimize(bus.listeners[0].heard);
+  state.counters["allocs_per_event"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(events);
+}
+BENCHMARK(BM_PeerSigcEmitTo20Slots);
+
+void BM_PeerSigcEmitWithAParameterTo20Slots(benchmark::State& state) {
+  SigcBus bus;
+  const Tarsk::EventParam param(nullptr, 3);
+  const std::size_t before = bench::AllocationCount();
+  std::int64_t events = 0;
+  for (auto _ : state) {
+    bus.signal.emit(Tarsk::EventList::GamePlay::START_NEW_TURN, param);
+    ++events;
+  }
+  benchmark::DoNotOptimize(bus.listeners[0].heard);
+  state.counters["allocs_per_event"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(events);
+}
+BENCHMARK(BM_PeerSigcEmitWithAParameterTo20Slots);
 
 }  // namespace
 

@@ -3,12 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #include "alloc_counter.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
-#include "harness/scripted_aimer.hpp"
 #include "harness/screen_controls.hpp"
+#include "harness/scripted_aimer.hpp"
 
 namespace {
 
@@ -35,11 +36,15 @@ void BM_FullLevel(benchmark::State& state) {
     }
     won += *result ? 1 : 0;
     game.screen().CollectGold();
-    game.StepUntil([&] { return game.Count(GP::CAMERA_NEW_GAME) >= game.Count(GP::NEW_GAME) && !game.game().isGameOver; },
-                   10.0f);
+    game.StepUntil(
+        [&] {
+          return game.Count(GP::CAMERA_NEW_GAME) >= game.Count(GP::NEW_GAME) && !game.game().isGameOver;
+        },
+        10.0f);
     simulated += game.now() - start;
   }
-  state.counters["game_s_per_level"] = benchmark::Counter(simulated / static_cast<double>(state.iterations()));
+  state.counters["game_s_per_level"] =
+      benchmark::Counter(simulated / static_cast<double>(state.iterations()));
   state.counters["game_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   state.counters["won"] = won;
 }
@@ -70,9 +75,23 @@ void BM_BattleFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_BattleFrame)->Iterations(3000);
+
+// The game's start headless: the scene built (ship catalogue, boss, screen) and its first
+// frame stepped, as the harness boots it.
+void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    auto game = std::make_unique<harness::GameHarness>(Quiet());
+    benchmark::DoNotOptimize(game->now());
+    state.PauseTiming();  // the teardown is not the start
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

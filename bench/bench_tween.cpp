@@ -4,8 +4,10 @@
 // `allocs/tween`) counts global operator new calls inside the timed loop, once warm.
 
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -52,6 +54,60 @@ void BM_FloatYoyo(benchmark::State& state) {
   if (mgr.ActiveCount() != static_cast<int>(n)) state.SkipWithError("tweens died");
 }
 BENCHMARK(BM_FloatYoyo)->Arg(1000)->Arg(10000);
+
+// The peer, in the same run: N tweeny float tweens with the same ease and durations, stepped
+// a frame at a time and turned round at each end (tweeny has no endless yoyo of its own), each
+// value written where the game would read it.
+void BM_PeerTweenyFloatYoyo(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<float> values(n, 0.0f);
+  std::vector<tweeny::tween<float>> tweens;
+  tweens.reserve(n);
+  for (std::size_t i = 0; i < n; ++i)
+    tweens.push_back(tweeny::from(0.0f)
+                         .to(1.0f)
+                         .during(static_cast<std::uint32_t>(500 + i))
+                         .via(tweeny::easing::quadraticOut));
+  constexpr std::int32_t kFrameMs = 16;
+  auto frame = [&] {
+    for (std::size_t i = 0; i < n; ++i) {
+      tweeny::tween<float>& t = tweens[i];
+      values[i] = t.step(kFrameMs);
+      const float p = t.progress();
+      if (p >= 1.0f && t.direction() > 0)
+        t.backward();
+      else if (p <= 0.0f && t.direction() < 0)
+        t.forward();
+    }
+  };
+  for (int i = 0; i < 120; ++i) frame();
+  const std::size_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    frame();
+    benchmark::DoNotOptimize(values.data());
+  }
+  Report(state, n, bench::AllocationCount() - before, "allocs/frame");
+}
+BENCHMARK(BM_PeerTweenyFloatYoyo)->Arg(1000)->Arg(10000);
+
+// The floor: a plain loop writing the same eased values, with no tween machinery at all.
+void BM_FloorPlainLoop(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<float> values(n, 0.0f), elapsed(n, 0.0f), duration(n);
+  for (std::size_t i = 0; i < n; ++i) duration[i] = 0.5f + 0.001f * static_cast<float>(i);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < n; ++i) {
+      elapsed[i] += kFrame;
+      if (elapsed[i] >= 2.0f * duration[i]) elapsed[i] -= 2.0f * duration[i];
+      float t = elapsed[i] / duration[i];
+      if (t > 1.0f) t = 2.0f - t;
+      values[i] = t * (2.0f - t);
+    }
+    benchmark::DoNotOptimize(values.data());
+  }
+  Report(state, n, 0, "allocs/frame");
+}
+BENCHMARK(BM_FloorPlainLoop)->Arg(1000);
 
 // Same with vec3 values and an in-out ease.
 void BM_Vec3Yoyo(benchmark::State& state) {

@@ -29,14 +29,19 @@ inline bool FinishedFrame(engine::SdlBackend& backend) {
 inline void MeasureFrames(benchmark::State& state, int frames, const std::function<void()>& frame) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> ms;
+  std::vector<std::size_t> perFrame;
   ms.reserve(static_cast<size_t>(frames));
+  perFrame.reserve(static_cast<size_t>(frames));
   std::size_t allocations = 0;
   for (auto _ : state) {
     ms.clear();
+    perFrame.clear();
     const std::size_t before = AllocationCount();
     for (int i = 0; i < frames; ++i) {
       const auto t0 = Clock::now();
+      const std::size_t frameBefore = AllocationCount();
       frame();
+      perFrame.push_back(AllocationCount() - frameBefore);
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     allocations = AllocationCount() - before;
@@ -46,6 +51,10 @@ inline void MeasureFrames(benchmark::State& state, int frames, const std::functi
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
   state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+  // The mean takes in the levels' set-up and end; the median is a frame of the battle.
+  std::sort(perFrame.begin(), perFrame.end());
+  state.counters["allocs_median"] = static_cast<double>(perFrame[perFrame.size() / 2]);
+  state.counters["allocs_p90"] = static_cast<double>(perFrame[perFrame.size() * 90 / 100]);
 }
 
 // The benchmarks' main: without any display it says so and exits 0.

@@ -13,6 +13,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev
   libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Peers the benchmarks measure the event bus and the tweens against.
+  libsigc++-3.0-dev libtweeny-dev
   xvfb xauth fonts-dejavu-core
   # The simulation's report page: its charts, and a browser for the test that opens it.
   libjs-chart.js chromium-headless-shell

@@ -26,7 +26,6 @@ class AutoPlayController : public BaseController, public IController, public IEv
   // that aims through the sniper controls takes the turn instead.
   std::function<void()> takeAimedShot;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<AutoPlayController>(this); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 

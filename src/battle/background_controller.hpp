@@ -23,7 +23,6 @@ class BackgroundController : public BaseController, public IController, public I
   engine::Ref<engine::GameObject> m_SkyDomeObj;
   engine::Ref<engine::GameObject> m_FarIslandObj;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<BackgroundController>(this); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 

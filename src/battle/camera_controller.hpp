@@ -19,7 +19,6 @@ class CameraController : public BaseController, public IController, public IEven
 
   std::string gameEventDebug;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<CameraController>(this); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 

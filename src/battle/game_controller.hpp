@@ -32,7 +32,6 @@ class GameController : public BaseController,
   using StartScreenHook = std::function<void(bool show)>;
   static StartScreenHook& StartScreen();
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<GameController>(this); }
   void BehaviourAwake() override;
   void BehaviourStart() override;

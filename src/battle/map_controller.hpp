@@ -11,7 +11,6 @@ class MapController : public BaseController, public IController, public IEventUp
   ENGINE_COMPONENT(MapController)
 
  public:
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<MapController>(this); }
   void BehaviourUpdate(float deltaTime) override;
 };

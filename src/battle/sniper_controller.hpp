@@ -26,7 +26,6 @@ class SniperController : public BaseController,
   engine::Ref<engine::GameObject> textUntapToFire;
   engine::Ref<PowerBar> powerBar;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<SniperController>(this); }
   void BehaviourStart() override;
   void BehaviourUpdate(float deltaTime) override;

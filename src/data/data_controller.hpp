@@ -31,7 +31,6 @@ class DataController : public BaseController,
   std::shared_ptr<GameConfig> m_GameConfig;
   std::shared_ptr<IDataService> m_DataSecure;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<DataController>(this); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
   void BehaviourAwake() override;

@@ -22,7 +22,6 @@ class DesignDataController : public BaseController,
   static constexpr const char* kButtonText = "Download DATA";
 
   void LocateController() override { Controllers::Add<DesignDataController>(this); }
-  bool IsActive() override { return BaseController::IsActive(); }
   void OnEventRaise(std::string_view, const EventParam&) override {}
   // Puts the button up (until the console exists, its text is kept here).
   void BehaviourStart() override;

@@ -35,7 +35,6 @@ class FormulaController : public BaseController,
   static void TestFormula();
 
   void LocateController() override { Controllers::Add<FormulaController>(this); }
-  bool IsActive() override { return BaseController::IsActive(); }
   void OnEventRaise(std::string_view, const EventParam&) override {}
   void BehaviourAwake() override {}
   void BehaviourStart() override {}

@@ -4,8 +4,8 @@
 
 #include "platform/app/application.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/log/log.hpp"
 #include "platform/core/safe_call.hpp"
+#include "platform/log/log.hpp"
 #include "platform/routine/routine_scheduler.hpp"
 
 namespace Tarsk {
@@ -110,10 +110,34 @@ void EventController::LocateGroup(engine::Transform* parentT) {
   for (IGroup* g : groups) g->LocateGroup();
 }
 
+const EventParam& EventController::NoParam() {
+  static const EventParam none;
+  return none;
+}
+
+const engine::GameObject* EventController::OwnFlagOf(IEventBehaviour* receiver) {
+#if defined(__GNUC__) && !defined(__clang__)
+  // GCC names the function a bound member resolves to; a controller that keeps
+  // BaseController's IsActive resolves to it through its BaseController part.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+  using Plain = bool (*)(BaseController*);
+  auto* controller = dynamic_cast<BaseController*>(receiver);
+  if (!controller || !controller->gameObject()) return nullptr;
+  if ((Plain)(controller->*(&BaseController::IsActive)) != (Plain)(&BaseController::IsActive)) return nullptr;
+  return controller->gameObject();
+#pragma GCC diagnostic pop
+#else
+  return nullptr;
+#endif
+}
+
 template <class I>
 void EventController::TakeFirst(engine::GameObject* go, std::vector<Receiver<I>>& out) {
   I* r = go->GetComponent<I>();
-  if (r && r->IsActive()) out.push_back({r, engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(r))});
+  if (r && r->IsActive())
+    out.push_back({r, engine::Ref<engine::Object>(dynamic_cast<engine::Object*>(r)), OwnFlagOf(r)});
 }
 
 template <class I>
@@ -144,11 +168,12 @@ void EventController::InitFromAwake() {
   Collect(m_LateUpdateEvents);
   m_ReceiversBuilt = true;
 
-  engine::Log::SetFilter(engine::Application::isDevelopment() ? engine::LogType::Log : engine::LogType::Warning);
+  engine::Log::SetFilter(engine::Application::isDevelopment() ? engine::LogType::Log
+                                                              : engine::LogType::Warning);
   engine::Application::set_targetFrameRate(60);
 
   for (auto& r : m_AwakeEvents)
-    if (r.alive && r.target->IsActive()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourAwake(); });
+    if (r.alive && r.Active()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourAwake(); });
 }
 
 void EventController::Start() {
@@ -156,38 +181,35 @@ void EventController::Start() {
   engine::Log::Info("EventController Start");
   s_IsCheckInstance = false;
   for (auto& r : m_StartEvents)
-    if (r.alive && r.target->IsActive()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourStart(); });
+    if (r.alive && r.Active()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourStart(); });
 }
 
 void EventController::Update() {
   const float dt = engine::Time::deltaTime();
   for (auto& r : m_UpdateEvents)
-    if (r.alive && r.target->IsActive()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourUpdate(dt); });
+    if (r.alive && r.Active()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourUpdate(dt); });
 }
 
 void EventController::FixedUpdate() {
   const float dt = engine::Time::fixedDeltaTime();
   for (auto& r : m_FixedUpdateEvents)
-    if (r.alive && r.target->IsActive())
-      engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourFixedUpdate(dt); });
+    if (r.alive && r.Active()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourFixedUpdate(dt); });
 }
 
 void EventController::LateUpdate() {
   const float dt = engine::Time::deltaTime();
   for (auto& r : m_LateUpdateEvents)
-    if (r.alive && r.target->IsActive())
-      engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourLateUpdate(dt); });
+    if (r.alive && r.Active()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourLateUpdate(dt); });
 }
 
 void EventController::OnApplicationPause(bool paused) {
   for (auto& r : m_PauseAppEvents)
-    if (r.alive && r.target->IsActive())
-      engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourPauseApp(paused); });
+    if (r.alive && r.Active()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourPauseApp(paused); });
 }
 
 void EventController::OnApplicationQuit() {
   for (auto& r : m_QuitAppEvents)
-    if (r.alive && r.target->IsActive()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourQuitApp(); });
+    if (r.alive && r.Active()) engine::SafeCall(r.alive.Get(), [&] { r.target->BehaviourQuitApp(); });
 }
 
 void EventController::RaiseEvent(std::string_view gameEvent, const EventParam& param) {
@@ -209,7 +231,7 @@ void EventController::RaiseEventLocal(std::string_view gameEvent, const EventPar
     engine::Log::Info(fmt::format("RaiseEventLocal: {}", gameEvent));
   // Depth-first: an event raised inside a handler reaches everyone before this loop goes on.
   for (auto& r : m_Listeners) {
-    if (!r.alive || !r.target->IsActive()) continue;
+    if (!r.alive || !r.Active()) continue;
     try {
       r.target->OnEventRaise(gameEvent, param);
     } catch (const std::exception& e) {

@@ -29,7 +29,10 @@ class EventController : public BaseController, public IController {
       : BaseController(other), m_IsDontDestroy(other.m_IsDontDestroy), m_SceneRootObj(other.m_SceneRootObj) {}
   ~EventController() override;
 
-  static void RaiseEvent(std::string_view gameEvent, const EventParam& param = {});
+  static void RaiseEvent(std::string_view gameEvent, const EventParam& param);
+  // Without a parameter: every listener reads the same empty one.
+  static void RaiseEvent(std::string_view gameEvent) { RaiseEvent(gameEvent, NoParam()); }
+  static const EventParam& NoParam();
   static void RaiseEventDelay(float timeDelay, std::string_view gameEvent, const EventParam& param = {});
   void RaiseEventLocal(std::string_view gameEvent, const EventParam& param);
 
@@ -64,11 +67,16 @@ class EventController : public BaseController, public IController {
  private:
   // A receiver with a weak handle to the component behind it: a destroyed controller is
   // skipped instead of being called through a dangling pointer.
+  // `ownFlag` is the receiver's object when its activity is BaseController's (its object's
+  // active flag): the bus reads the flag instead of asking through the interface.
   template <class I>
   struct Receiver {
     I* target;
     engine::Ref<engine::Object> alive;
+    const engine::GameObject* ownFlag = nullptr;
+    bool Active() const { return ownFlag ? ownFlag->activeSelf() : target->IsActive(); }
   };
+  static const engine::GameObject* OwnFlagOf(IEventBehaviour* receiver);
 
   void InitFromAwake();
   template <class I>

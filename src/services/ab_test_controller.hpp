@@ -29,7 +29,6 @@ class ABTestController : public BaseController,
   static constexpr float kTimeDelayFullAds = 30.0f;
 
   void LocateController() override { Controllers::Add<ABTestController>(this); }
-  bool IsActive() override { return BaseController::IsActive(); }
   void OnEventRaise(std::string_view, const EventParam&) override {}
   void BehaviourAwake() override;
   void BehaviourStart() override {}

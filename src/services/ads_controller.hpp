@@ -20,7 +20,6 @@ class AdsController : public BaseController,
   static constexpr float kLoadLoopSeconds = 3.0f;
 
   void LocateController() override { Controllers::Add<AdsController>(this); }
-  bool IsActive() override { return BaseController::IsActive(); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
   void BehaviourAwake() override {}
   void BehaviourStart() override {}

@@ -228,6 +228,7 @@ void ServicesController::BehaviourUpdate(float) {
   if (eventAnalyticsSdk) eventAnalyticsSdk->Tick(dt);
   if (attributionSdk) attributionSdk->Tick(dt);
   if (advertisingIdSdk) advertisingIdSdk->Tick(dt);
+  if (m_WaitAfterTicks) WaitForSdks();
   MainThreadDispatcher::RunPending();
 }
 
@@ -394,6 +395,7 @@ void ServicesController::ShowRewardAds(Action onClose, Action onSkip, bool isRes
 }
 
 void ServicesController::WaitForSdks() {
+  m_WaitAfterTicks = true;
   if (adMediationSdk) adMediationSdk->WaitIdle();
   if (socialSdk) socialSdk->WaitIdle();
   if (eventAnalyticsSdk) eventAnalyticsSdk->WaitIdle();

@@ -152,7 +152,9 @@ class ServicesController : public engine::Behaviour,
   KochavaAnalyticModule* kochavaAnalytic() const { return m_KochavaAnalytic.get(); }
   float GetLastFullAdsTime() const { return lastFullAdsTime; }
   // Returns once every SDK has delivered what it has handed to its worker so far, so a
-  // headless run on the virtual clock sees the answers on the same frames every time.
+  // headless run on the virtual clock sees the answers on the same frames every time. From
+  // the first call on, each frame's SDK tick is waited for too before its answers are taken:
+  // otherwise an answer lands on this frame or the next as the worker threads happen to run.
   void WaitForSdks();
   bool IsNewInstall() const { return m_IsNewInstall; }
   bool IsInitAwakeDone() const { return isInitAwake; }
@@ -200,6 +202,7 @@ class ServicesController : public engine::Behaviour,
   std::shared_ptr<KochavaAnalyticModule> m_KochavaAnalytic;
   // The ad SDK whose virtual time this controller moves on every frame (device binding only).
   std::shared_ptr<engine::sdk::AdMediationSdk> m_AdSdk;
+  bool m_WaitAfterTicks = false;
 };
 
 }  // namespace Tarsk

@@ -22,7 +22,6 @@ class UIController : public BaseController,
   ENGINE_COMPONENT(UIController)
 
  public:
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<UIController>(this); }
   void BehaviourAwake() override;
   void BehaviourStart() override;

@@ -7,9 +7,9 @@
 #include "framework/support/framework_fixture.hpp"
 
 using namespace test;
+using engine::Log;
 using Tarsk::EventController;
 using Tarsk::EventList;
-using engine::Log;
 
 namespace {
 
@@ -23,6 +23,24 @@ class FakeConsent : public engine::Behaviour, public Tarsk::IConsentGate {
 
 class EventControllerTest : public FrameworkTest {};
 
+// Keeps BaseController's activity: its object's active flag.
+class PlainListener : public Tarsk::BaseController, public Tarsk::IController, public Tarsk::IEventListener {
+  ENGINE_COMPONENT(PlainListener)
+ public:
+  void LocateController() override {}
+  void OnEventRaise(std::string_view e, const Tarsk::EventParam&) override {
+    Calls().push_back("plain:" + std::string(e));
+  }
+};
+
+// Listens only while its gate is open, whatever its object's flag says.
+class GatedListener : public ProbeController {
+  ENGINE_COMPONENT(GatedListener)
+ public:
+  bool open = true;
+  bool IsActive() override { return open; }
+};
+
 TEST_F(EventControllerTest, StartUpRunsAwakeThenStartThenFrameCallsInSceneOrder) {
   Build([&] {
     auto* root = Root();
@@ -32,8 +50,8 @@ TEST_F(EventControllerTest, StartUpRunsAwakeThenStartThenFrameCallsInSceneOrder)
   EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Awake", "b.Awake"}));
   Calls().clear();
   Frame(0.02f);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
-                                               "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                               "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
   EXPECT_TRUE(Log::RecentContains("EventController Awake"));
   EXPECT_TRUE(Log::RecentContains("EventController Start"));
   EXPECT_FALSE(EventController::IsCheckInstance()) << "cleared on the first frame";
@@ -98,10 +116,10 @@ TEST_F(EventControllerTest, AnEventRaisedInsideAHandlerReachesEveryoneFirst) {
   });
   Calls().clear();
   EventController::RaiseEvent(EventList::GamePlay::ALLY_SHIP_SHOOT);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{
-                         "first:GamePlay.ALLY_SHIP_SHOOT", "mid:GamePlay.ALLY_SHIP_SHOOT",
-                         "first:GamePlay.CAMERA_ENEMY_SHIP", "mid:GamePlay.CAMERA_ENEMY_SHIP",
-                         "last:GamePlay.CAMERA_ENEMY_SHIP", "last:GamePlay.ALLY_SHIP_SHOOT"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"first:GamePlay.ALLY_SHIP_SHOOT", "mid:GamePlay.ALLY_SHIP_SHOOT",
+                                      "first:GamePlay.CAMERA_ENEMY_SHIP", "mid:GamePlay.CAMERA_ENEMY_SHIP",
+                                      "last:GamePlay.CAMERA_ENEMY_SHIP", "last:GamePlay.ALLY_SHIP_SHOOT"}));
 }
 
 TEST_F(EventControllerTest, AFailingListenerEndsOnlyThatBroadcast) {
@@ -127,7 +145,8 @@ TEST_F(EventControllerTest, TheDebugEchoSkipsOnlyTheOneSecondTick) {
   for (auto name : EventList::Service::All) EventController::RaiseEvent(name);
   for (auto name : EventList::GamePlay::All) EventController::RaiseEvent(name);
   for (auto name : EventList::Service::All)
-    EXPECT_EQ(Log::RecentContains("RaiseEventLocal: " + std::string(name)), name != EventList::Service::COUNT_ONE_SEC)
+    EXPECT_EQ(Log::RecentContains("RaiseEventLocal: " + std::string(name)),
+              name != EventList::Service::COUNT_ONE_SEC)
         << name;
   EXPECT_TRUE(Log::RecentContains("RaiseEventLocal: GamePlay.NEW_GAME"));
   Log::ClearRecent();
@@ -257,6 +276,38 @@ TEST_F(EventControllerTest, ADestroyedControllerIsSkippedNotCalled) {
   EXPECT_EQ(CountOf("stays:GamePlay.NEW_GAME"), 1);
   EXPECT_EQ(CountOf("gone:GamePlay.NEW_GAME"), 0);
   EXPECT_EQ(Tarsk::Controllers::Get<ProbeController>(), nullptr) << "the registry entry reads null too";
+}
+
+TEST_F(EventControllerTest, EachListenerIsAskedByItsOwnRuleOfActivity) {
+  PlainListener* plain = nullptr;
+  GatedListener* gated = nullptr;
+  Build([&] {
+    auto* root = Root();
+    plain = scene.CreateGameObject("plain", root->transform())->AddComponent<PlainListener>();
+    gated = scene.CreateGameObject("gated", root->transform())->AddComponent<GatedListener>();
+    gated->label = "gated";
+  });
+  Frame();
+  struct Step {
+    bool plainOn, gatedObjectOn, gateOpen;
+    std::vector<std::string> heard;
+  };
+  const std::string e(EventList::GamePlay::NEW_GAME);
+  const Step steps[] = {
+      {true, true, true, {"plain:" + e, "gated:" + e}},
+      {false, true, true, {"gated:" + e}},
+      {true, true, false, {"plain:" + e}},
+      {true, false, true, {"plain:" + e, "gated:" + e}},  // its own rule ignores the flag
+      {false, false, false, {}},
+  };
+  for (const Step& s : steps) {
+    plain->gameObject()->SetActive(s.plainOn);
+    gated->gameObject()->SetActive(s.gatedObjectOn);
+    gated->open = s.gateOpen;
+    Calls().clear();
+    EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
+    EXPECT_EQ(Calls(), s.heard);
+  }
 }
 
 // The catalogue, in its order: each group lists exactly these names after its prefix.

@@ -135,6 +135,40 @@ TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {
 
 namespace {
 
+// What `sim --levels 10 --seed 2 --fresh` plays. A change to the game's rules moves these
+// figures: they are kept here, in one place, to be updated with such a change, and any other
+// change that moves them has changed what a seed plays.
+struct SeededFigure {
+  const char* key;
+  double value;
+};
+constexpr const char* kSeededRunArgs = "--levels 10 --seed 2 --fresh --json";
+constexpr SeededFigure kSeededRun[] = {
+    {"levels_played", 10},
+    {"won", 10},
+    {"lost", 0},
+    {"level_reached", 11},
+    {"gold_earned", 1971},
+    {"gold_spent", 1580},
+    {"upgrades_bought", 20},
+    {"cards_bought", 0},
+    {"ads_shown", 10},
+    {"interstitials_shown", 4},
+    {"rewarded_ads_shown", 6},
+    {"game_seconds", 693.8},
+};
+
+TEST_F(SkarrowProgramTest, ASeededRunPlaysItsKnownFigures) {
+  ProgramRun run = Skarrow("sim " + Common() + " " + kSeededRunArgs);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json figures = LastJsonLine(run.output);
+  ASSERT_TRUE(figures.is_object()) << run.output;
+  for (const SeededFigure& f : kSeededRun) {
+    ASSERT_TRUE(figures.contains(f.key)) << f.key;
+    EXPECT_EQ(figures[f.key].get<double>(), f.value) << f.key;
+  }
+}
+
 TEST_F(SkarrowProgramTest, SimPlaysLevelsAndASecondRunGoesOnFromTheFirst) {
   ProgramRun first = Skarrow("sim " + Common() + " --levels 3 --seed 7 --fresh --json");
   ASSERT_EQ(first.status, 0) << first.output;

@@ -17,7 +17,6 @@ class EmptyController : public BaseController,
 
  public:
   void LocateController() override { Controllers::Add<EmptyController>(this); }
-  bool IsActive() override { return BaseController::IsActive(); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override {
     if (gameEvent == EventList::NONE) engine::Log::Info("event none");
   }

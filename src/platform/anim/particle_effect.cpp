@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scene.hpp"
@@ -28,6 +29,9 @@ void VisitBelow(const Transform* t, F& f) {
     VisitBelow<E>(child, f);
   }
 }
+
+// Headless runs draw nothing: particles there keep only their ages.
+bool Drawn() { return !Engine::HasCurrent() || Engine::Current().drawsPictures(); }
 
 void Integrate(Particle& p, const Vector3& g, float dt) {
   p.position += p.velocity * dt + 0.5f * g * dt * dt;  // exact for constant gravity
@@ -136,6 +140,18 @@ void ParticleEffect::Spawn(float age) {
   // Every draw happens even for a particle that is not kept, so the sequence does not
   // depend on the frame rate or the buffer size.
   const float lifetime = r.Range(startLifetime.min, startLifetime.max);
+  const auto cap = static_cast<size_t>(std::max(maxParticles, 0));
+  const bool kept = lifetime > 0.0f && age < lifetime && ps.size() < cap && ps.size() < ps.capacity();
+  if (!Drawn()) {  // only the count and the lifetimes matter where nothing is drawn
+    for (int draws = shape == ParticleShape::Cone ? 7 : 6; draws > 0; --draws) r.Value();
+    if (kept) {
+      Particle p;
+      p.lifetime = lifetime;
+      p.age = age;
+      ps.push_back(p);
+    }
+    return;
+  }
   const float speed = r.Range(startSpeed.min, startSpeed.max);
   const float size = r.Range(startSize.min, startSize.max);
   const Color color = glm::mix(startColor.min, startColor.max, r.Value());
@@ -169,8 +185,7 @@ void ParticleEffect::Spawn(float age) {
       break;
     }
   }
-  const auto cap = static_cast<size_t>(std::max(maxParticles, 0));
-  if (!(lifetime > 0.0f) || age >= lifetime || ps.size() >= cap || ps.size() >= ps.capacity()) return;
+  if (!kept) return;
   if (simulationSpace == ParticleSimulationSpace::World && transform()) {
     pos = transform()->TransformPoint(pos);
     dir = transform()->rotation() * dir;
@@ -223,13 +238,18 @@ void ParticleEffect::Advance(float deltaSeconds) {
   if (!(deltaSeconds > 0.0f)) return;
   Run& run = m_Run.value;
   auto& ps = m_Particles.value;
-  const Vector3 g = SimulationGravity();
+  const bool drawn = Drawn();
+  const Vector3 g = drawn ? SimulationGravity() : Vector3(0.0f);
   for (size_t i = 0; i < ps.size();) {
     Particle& p = ps[i];
     p.age += deltaSeconds;
     if (p.age >= p.lifetime) {
       p = ps.back();
       ps.pop_back();
+      continue;
+    }
+    if (!drawn) {
+      ++i;
       continue;
     }
     Integrate(p, g, deltaSeconds);

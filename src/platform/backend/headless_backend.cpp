@@ -10,6 +10,7 @@ HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}
 HeadlessBackend::HeadlessBackend(Options options) : m_Options(options) {
   Screen::Set(options.width, options.height);
   Input::Reset();
+  engine().set_drawsPictures(false);
 }
 
 void HeadlessBackend::ApplyQueuedInput() {

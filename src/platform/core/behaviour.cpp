@@ -1,6 +1,7 @@
 #include "platform/core/behaviour.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/scene.hpp"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::set_enabled(bool e) {
   if (e == m_Enabled) return;
   m_Enabled = e;
+  if (m_Listed && gameObject() && gameObject()->scene()) gameObject()->scene()->RefreshCallbacks(this);
   if (!m_Awoken || !gameObject() || !gameObject()->activeInHierarchy()) return;
   if (e && !m_LiveEnabled) {
     m_LiveEnabled = true;

@@ -39,12 +39,18 @@ class Behaviour : public Component {
   friend class Engine;
   friend class GameObject;
   friend class Scene;
+  friend class BehaviourLists;
   bool m_Enabled = true;
   bool m_Awoken = false;
   bool m_Started = false;
   bool m_Registered = false;
   bool m_LiveEnabled = false;  // OnEnable delivered and OnDisable not yet
   std::uint32_t m_RoutineEpoch = 0;
+  // The engine's callback lists: place (registration order), callbacks overridden, lists in.
+  bool m_Listed = false;
+  std::uint8_t m_Overrides = 0;
+  std::uint8_t m_InLists = 0;
+  std::uint64_t m_Order = 0;
 };
 
 }  // namespace engine

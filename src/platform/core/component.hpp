@@ -35,10 +35,10 @@ class Component : public Object {
 }  // namespace engine
 
 // Declares the copy used when a template subtree is cloned.
-#define ENGINE_COMPONENT(Type)                                                  \
- public:                                                                        \
-  std::unique_ptr<::engine::Component> CloneComponent() const override {        \
-    return std::make_unique<Type>(*this);                                       \
-  }                                                                             \
-                                                                                \
+#define ENGINE_COMPONENT(Type)                                           \
+ public:                                                                 \
+  std::unique_ptr<::engine::Component> CloneComponent() const override { \
+    return std::make_unique<Type>(*this);                                \
+  }                                                                      \
+                                                                         \
  private:

@@ -32,13 +32,13 @@ Engine& Engine::Current() { return *g_Current; }
 bool Engine::HasCurrent() { return g_Current != nullptr; }
 
 void Engine::RunStarts() {
-  auto& list = m_Scene.Behaviours();
-  for (size_t i = 0; i < list.size(); ++i) {
-    Behaviour* b = list[i];
-    if (!b || b->m_Started || !b->m_Awoken || !b->isActiveAndEnabled() || b->IsDestroyRequested()) continue;
+  BehaviourLists& lists = m_Scene.callbacks();
+  lists.ForEach(BehaviourLists::kStart, [&lists](Behaviour* b) {
+    if (b->m_Started || !b->m_Awoken || !b->isActiveAndEnabled() || b->IsDestroyRequested()) return;
     b->m_Started = true;
-    SafeCall(b, [b] { b->Start(); });
-  }
+    lists.Refresh(b);
+    if (b->m_Overrides & BehaviourLists::kStartOverridden) SafeCall(b, [b] { b->Start(); });
+  });
 }
 
 void Engine::Tick(float realDeltaSeconds) {
@@ -56,28 +56,25 @@ void Engine::Tick(float realDeltaSeconds) {
   // Fixed steps follow scaled time.
   t.fixedAccumulator += t.deltaTime;
   int steps = 0;
-  auto& list = m_Scene.Behaviours();
+  BehaviourLists& lists = m_Scene.callbacks();
   while (t.fixedAccumulator >= t.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
     t.fixedAccumulator -= t.fixedDeltaTime;
     ++steps;
-    for (size_t i = 0; i < list.size(); ++i) {
-      Behaviour* b = list[i];
-      if (b && b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->FixedUpdate(); });
-    }
+    lists.ForEach(BehaviourLists::kFixedUpdate, [](Behaviour* b) {
+      if (b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->FixedUpdate(); });
+    });
     for (IFixedSystem* s : m_FixedSystems) s->OnFixedStep(t.fixedDeltaTime);
   }
   if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator = 0.0f;
 
   RunStarts();  // for anything activated during the physics steps
-  for (size_t i = 0; i < list.size(); ++i) {
-    Behaviour* b = list[i];
-    if (b && b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->Update(); });
-  }
+  lists.ForEach(BehaviourLists::kUpdate, [](Behaviour* b) {
+    if (b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->Update(); });
+  });
   for (auto& [type, sys] : m_Systems) sys->OnFrame(t.deltaTime, t.unscaledDeltaTime);
-  for (size_t i = 0; i < list.size(); ++i) {
-    Behaviour* b = list[i];
-    if (b && b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->LateUpdate(); });
-  }
+  lists.ForEach(BehaviourLists::kLateUpdate, [](Behaviour* b) {
+    if (b->m_Started && b->isActiveAndEnabled()) SafeCall(b, [b] { b->LateUpdate(); });
+  });
 
   Input::EndFrame();
   m_Scene.FlushDestroyed();
@@ -88,22 +85,18 @@ void Engine::Tick(float realDeltaSeconds) {
 void Engine::SetPaused(bool paused) {
   if (paused == m_Paused) return;
   m_Paused = paused;
-  auto& list = m_Scene.Behaviours();
-  for (size_t i = 0; i < list.size(); ++i) {
-    Behaviour* b = list[i];
-    if (b && b->isActiveAndEnabled()) SafeCall(b, [b, paused] { b->OnApplicationPause(paused); });
-  }
+  m_Scene.callbacks().ForEach(BehaviourLists::kPause, [paused](Behaviour* b) {
+    if (b->isActiveAndEnabled()) SafeCall(b, [b, paused] { b->OnApplicationPause(paused); });
+  });
 }
 
 void Engine::Quit() {
   if (m_QuitDelivered) return;
   m_QuitDelivered = true;
   m_QuitRequested = true;
-  auto& list = m_Scene.Behaviours();
-  for (size_t i = 0; i < list.size(); ++i) {
-    Behaviour* b = list[i];
-    if (b && b->isActiveAndEnabled()) SafeCall(b, [b] { b->OnApplicationQuit(); });
-  }
+  m_Scene.callbacks().ForEach(BehaviourLists::kQuit, [](Behaviour* b) {
+    if (b->isActiveAndEnabled()) SafeCall(b, [b] { b->OnApplicationQuit(); });
+  });
 }
 
 }  // namespace engine

@@ -67,6 +67,11 @@ class Engine {
   bool quitRequested() const { return m_QuitRequested; }
   void RequestQuit() { m_QuitRequested = true; }
 
+  // Off where nothing is drawn (headless runs): work that only feeds the picture, such as
+  // moving particles, is skipped there; what the game reads keeps running.
+  bool drawsPictures() const { return m_DrawsPictures; }
+  void set_drawsPictures(bool on) { m_DrawsPictures = on; }
+
   int targetFrameRate() const { return m_TargetFrameRate; }
   void set_targetFrameRate(int fps) { m_TargetFrameRate = fps; }
 
@@ -81,6 +86,7 @@ class Engine {
   bool m_Paused = false;
   bool m_QuitDelivered = false;
   bool m_QuitRequested = false;
+  bool m_DrawsPictures = true;
   int m_TargetFrameRate = -1;
 };
 

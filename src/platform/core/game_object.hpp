@@ -24,7 +24,8 @@ class GameObject : public Object {
   Transform* transform() const { return m_Transform; }
 
   bool activeSelf() const { return m_ActiveSelf; }
-  bool activeInHierarchy() const;
+  // Kept up to date on every change of an active flag or a parent up the tree.
+  bool activeInHierarchy() const { return m_ActiveInHierarchy; }
   void SetActive(bool active);
 
   int layer() const { return m_Layer; }
@@ -91,11 +92,15 @@ class GameObject : public Object {
   // have changed from `wasActive`.
   void OnHierarchyActivationMaybeChanged(bool wasActive);
   void PropagateActivation(bool nowActive);
+  // Recomputes the cached hierarchy activation here and below, where it changed, and moves
+  // the behaviours there in or out of the engine's callback lists.
+  void RefreshActiveInHierarchy();
   void RemoveDestroyedComponents();
 
   Scene* m_Scene;
   Transform* m_Transform = nullptr;
   bool m_ActiveSelf = true;
+  bool m_ActiveInHierarchy = true;
   int m_Layer = 0;
   bool m_KeepOnLoad = false;
   bool m_ActivationQueued = false;

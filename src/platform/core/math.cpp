@@ -6,7 +6,8 @@ namespace engine {
 
 Quaternion Euler(const Vector3& d) {
   const Vector3 r = glm::radians(d);
-  return glm::angleAxis(r.y, axis::kUp) * glm::angleAxis(r.x, axis::kRight) * glm::angleAxis(r.z, axis::kForward);
+  return glm::angleAxis(r.y, axis::kUp) * glm::angleAxis(r.x, axis::kRight) *
+         glm::angleAxis(r.z, axis::kForward);
 }
 
 Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }

@@ -18,7 +18,8 @@ class Random {
   // Fisher-Yates from the engine's generator, so a seeded run shuffles alike.
   template <class T>
   static void Shuffle(std::vector<T>& list) {
-    for (int i = static_cast<int>(list.size()) - 1; i > 0; --i) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(Range(0, i + 1))]);
+    for (int i = static_cast<int>(list.size()) - 1; i > 0; --i)
+      std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(Range(0, i + 1))]);
   }
 
  private:

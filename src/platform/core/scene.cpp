@@ -12,7 +12,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
   // Tear down without callbacks: the engine is going away.
-  m_Behaviours.clear();
+  m_Callbacks.Clear();
   m_Roots.clear();
   m_Objects.clear();
 }
@@ -25,6 +25,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   if (parent) {
     raw->transform()->m_Parent = parent;
     parent->m_Children.push_back(raw->transform());
+    raw->m_ActiveInHierarchy = parent->gameObject()->m_ActiveInHierarchy;
   } else {
     m_Roots.push_back(raw->transform());
   }
@@ -34,7 +35,10 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::RegisterBehaviour(Behaviour* b) {
   if (b->m_Registered) return;
   b->m_Registered = true;
-  m_Behaviours.push_back(b);
+  b->m_Order = m_NextBehaviourOrder++;
+  b->m_Overrides = BehaviourLists::OverriddenCallbacks(*b);
+  b->m_Listed = true;
+  m_Callbacks.Refresh(b);
 }
 
 void Scene::RequestActivation(GameObject* go) {
@@ -88,6 +92,7 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
                              std::vector<GameObject*>& created) {
   GameObject* copy = CreateGameObject(original.name(), parent);
   copy->m_ActiveSelf = original.m_ActiveSelf;
+  copy->RefreshActiveInHierarchy();
   copy->m_Layer = original.m_Layer;
   copy->m_Tag = original.m_Tag;
   Transform* t = copy->transform();
@@ -95,6 +100,7 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
   t->m_LocalPosition = ot->m_LocalPosition;
   t->m_LocalRotation = ot->m_LocalRotation;
   t->m_LocalScale = ot->m_LocalScale;
+  t->Moved();
   map.Add(&original, copy);
   map.Add(ot, t);
   created.push_back(copy);
@@ -108,7 +114,8 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
     }
     // A copied behaviour starts its own life.
     if (auto* b = dynamic_cast<Behaviour*>(cc.get())) {
-      b->m_Awoken = b->m_Started = b->m_Registered = b->m_LiveEnabled = false;
+      b->m_Awoken = b->m_Started = b->m_Registered = b->m_LiveEnabled = b->m_Listed = false;
+      b->m_InLists = 0;
       b->m_RoutineEpoch = 0;
     }
     map.Add(oc, cc.get());
@@ -158,26 +165,37 @@ void Scene::DestroyComponent(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     DeactivateNow(b);
     if (b->m_Awoken) SafeCall(b, [b] { b->OnDestroy(); });
-    auto it = std::find(m_Behaviours.begin(), m_Behaviours.end(), b);
-    if (it != m_Behaviours.end()) {
-      *it = nullptr;
-      m_BehavioursHaveHoles = true;
-    }
+    m_Callbacks.Remove(b);
   }
   c->gameObject()->RemoveDestroyedComponents();
 }
 
 void Scene::DestroyGameObjectTree(GameObject* root) {
+  // The lists of one teardown are kept for the next; a callback below may start another.
+  if (m_DestroyDepth == m_DestroyScratch.size())
+    m_DestroyScratch.push_back(std::make_unique<DestroyScratch>());
+  DestroyScratch& scratch = *m_DestroyScratch[m_DestroyDepth++];
+  struct Leave {
+    Scene& scene;
+    DestroyScratch& scratch;
+    ~Leave() {
+      scratch.refs.clear();
+      --scene.m_DestroyDepth;
+    }
+  } leave{*this, scratch};
   // Collect the subtree first: callbacks below may reshape the hierarchy.
-  std::vector<GameObject*> tree;
-  std::vector<Transform*> stack{root->transform()};
+  auto& tree = scratch.tree;
+  auto& stack = scratch.stack;
+  auto& refs = scratch.refs;
+  tree.clear();
+  stack.assign(1, root->transform());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
     tree.push_back(t->gameObject());
     for (Transform* c : t->m_Children) stack.push_back(c);
   }
-  std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+  refs.assign(tree.begin(), tree.end());
   for (GameObject* go : tree) go->MarkDestroyRequested();
   for (auto& r : refs) {
     GameObject* go = r.Get();
@@ -196,11 +214,7 @@ void Scene::DestroyGameObjectTree(GameObject* root) {
     GameObject* go = r.Get();
     if (!go) continue;
     for (auto& c : go->m_Components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->m_Registered) {
-        auto it = std::find(m_Behaviours.begin(), m_Behaviours.end(), b);
-        if (it != m_Behaviours.end()) *it = nullptr;
-        m_BehavioursHaveHoles = true;
-      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->m_Registered) m_Callbacks.Remove(b);
     // Swap-remove from the owner list; the unique_ptr going away deletes the object.
     const size_t idx = go->m_OwnerIndex;
     std::unique_ptr<GameObject> doomed = std::move(m_Objects[idx]);
@@ -226,10 +240,6 @@ void Scene::FlushDestroyed() {
       }
     }
     m_DestroyBatch.clear();
-  }
-  if (m_BehavioursHaveHoles) {
-    m_Behaviours.erase(std::remove(m_Behaviours.begin(), m_Behaviours.end(), nullptr), m_Behaviours.end());
-    m_BehavioursHaveHoles = false;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/core/behaviour_lists.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
 
@@ -80,7 +81,9 @@ class Scene {
   // Engine side.
   void BeginBuild() { ++m_LoadDepth; }
   void EndBuild();
-  const std::vector<Behaviour*>& Behaviours() const { return m_Behaviours; }
+  BehaviourLists& callbacks() { return m_Callbacks; }
+  // After a behaviour's enabled, active or started state changed.
+  void RefreshCallbacks(Behaviour* b) { m_Callbacks.Refresh(b); }
   void FlushDestroyed();
   void ProcessPendingLoad();
   size_t objectCount() const { return m_Objects.size(); }
@@ -98,8 +101,15 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> m_Objects;
   std::vector<Transform*> m_Roots;
-  std::vector<Behaviour*> m_Behaviours;
-  bool m_BehavioursHaveHoles = false;
+  struct DestroyScratch {
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack;
+    std::vector<Ref<GameObject>> refs;
+  };
+  std::vector<std::unique_ptr<DestroyScratch>> m_DestroyScratch;
+  size_t m_DestroyDepth = 0;
+  BehaviourLists m_Callbacks;
+  std::uint64_t m_NextBehaviourOrder = 0;
   std::vector<Ref<Object>> m_PendingDestroy;
   std::vector<Ref<Object>> m_DestroyBatch;
   std::vector<Ref<GameObject>> m_PendingActivation;

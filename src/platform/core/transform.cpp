@@ -9,10 +9,28 @@ namespace engine {
 
 Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
 
-Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                  glm::scale(Matrix4(1.0f), m_LocalScale);
-  return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+void Transform::ForgetWorldBelow() {
+  m_Cached = 0;
+  for (Transform* c : m_Children)
+    if (c->m_Cached) c->ForgetWorldBelow();
+}
+
+const Matrix4& Transform::World() const {
+  if (!(m_Cached & kMatrix)) {
+    const Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                          glm::scale(Matrix4(1.0f), m_LocalScale);
+    m_World = m_Parent ? m_Parent->World() * local : local;
+    m_Cached |= kMatrix;
+  }
+  return m_World;
+}
+
+const Matrix4& Transform::WorldInverse() const {
+  if (!(m_Cached & kInverse)) {
+    m_WorldInverse = glm::inverse(World());
+    m_Cached |= kInverse;
+  }
+  return m_WorldInverse;
 }
 
 Vector3 Transform::position() const {
@@ -21,24 +39,37 @@ Vector3 Transform::position() const {
 
 void Transform::set_position(const Vector3& p) {
   m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+  Moved();
 }
 
-Quaternion Transform::rotation() const {
-  return m_Parent ? glm::normalize(m_Parent->rotation() * m_LocalRotation) : m_LocalRotation;
+Quaternion Transform::rotation() const { return WorldRotation(); }
+
+const Quaternion& Transform::WorldRotation() const {
+  if (!(m_Cached & kRotation)) {
+    m_WorldRotation =
+        m_Parent ? glm::normalize(m_Parent->WorldRotation() * m_LocalRotation) : m_LocalRotation;
+    m_Cached |= kRotation;
+  }
+  return m_WorldRotation;
 }
 
 void Transform::set_rotation(const Quaternion& q) {
-  m_LocalRotation = glm::normalize(m_Parent ? glm::inverse(m_Parent->rotation()) * q : q);
+  m_LocalRotation = glm::normalize(m_Parent ? glm::inverse(m_Parent->WorldRotation()) * q : q);
+  Moved();
 }
 
-Vector3 Transform::lossyScale() const { return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale; }
-
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-  return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
+Vector3 Transform::lossyScale() const {
+  if (!(m_Cached & kScale)) {
+    m_WorldScale = m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale;
+    m_Cached |= kScale;
+  }
+  return m_WorldScale;
 }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(World() * Vector4(p, 1.0f)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+  return Vector3(WorldInverse() * Vector4(p, 1.0f));
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
@@ -70,6 +101,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   m_Parent = newParent;
   if (auto* list = SiblingList()) list->push_back(this);
+  ForgetWorldBelow();
+  if (gameObject()) gameObject()->RefreshActiveInHierarchy();
 
   if (worldPositionStays) {
     set_position(worldPos);
@@ -78,6 +111,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     m_LocalScale = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    Moved();
   }
   if (gameObject()) gameObject()->OnHierarchyActivationMaybeChanged(wasActive);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,13 +24,25 @@ class Transform : public Component {
         m_LocalScale(other.m_LocalScale) {}
 
   const Vector3& localPosition() const { return m_LocalPosition; }
-  void set_localPosition(const Vector3& p) { m_LocalPosition = p; }
+  void set_localPosition(const Vector3& p) {
+    m_LocalPosition = p;
+    Moved();
+  }
   const Quaternion& localRotation() const { return m_LocalRotation; }
-  void set_localRotation(const Quaternion& q) { m_LocalRotation = glm::normalize(q); }
+  void set_localRotation(const Quaternion& q) {
+    m_LocalRotation = glm::normalize(q);
+    Moved();
+  }
   const Vector3& localScale() const { return m_LocalScale; }
-  void set_localScale(const Vector3& s) { m_LocalScale = s; }
+  void set_localScale(const Vector3& s) {
+    m_LocalScale = s;
+    Moved();
+  }
   Vector3 localEulerAngles() const { return ToEuler(m_LocalRotation); }
-  void set_localEulerAngles(const Vector3& e) { m_LocalRotation = Euler(e); }
+  void set_localEulerAngles(const Vector3& e) {
+    m_LocalRotation = Euler(e);
+    Moved();
+  }
 
   Vector3 position() const;
   void set_position(const Vector3& p);
@@ -43,17 +56,21 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * axis::kUp; }
   Vector3 forward() const { return rotation() * axis::kForward; }
 
-  Matrix4 localToWorldMatrix() const;
-  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Matrix4 localToWorldMatrix() const { return World(); }
+  Matrix4 worldToLocalMatrix() const { return WorldInverse(); }
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 
   void LookAt(const Vector3& worldTarget, const Vector3& worldUp = axis::kUp);
-  void LookAt(const Transform& target, const Vector3& worldUp = axis::kUp) { LookAt(target.position(), worldUp); }
+  void LookAt(const Transform& target, const Vector3& worldUp = axis::kUp) {
+    LookAt(target.position(), worldUp);
+  }
   void Translate(const Vector3& worldDelta) { set_position(position() + worldDelta); }
-  void Rotate(const Vector3& localEulerDegrees) { set_localRotation(m_LocalRotation * Euler(localEulerDegrees)); }
+  void Rotate(const Vector3& localEulerDegrees) {
+    set_localRotation(m_LocalRotation * Euler(localEulerDegrees));
+  }
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     set_position(p);
     set_rotation(q);
@@ -81,12 +98,28 @@ class Transform : public Component {
   friend class Scene;
   std::vector<Transform*>* SiblingList();
   void DetachFromParent();
+  // The world values below are computed on first use and kept until this transform or one
+  // above it moves. A transform with none kept has none kept below it either, so a move
+  // stops going down where it meets one.
+  enum Cached : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
+  void Moved() {
+    if (m_Cached) ForgetWorldBelow();
+  }
+  void ForgetWorldBelow();
+  const Matrix4& World() const;
+  const Matrix4& WorldInverse() const;
+  const Quaternion& WorldRotation() const;
 
   Vector3 m_LocalPosition{0.0f};
   Quaternion m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 m_LocalScale{1.0f};
   Transform* m_Parent = nullptr;
   std::vector<Transform*> m_Children;
+  mutable std::uint8_t m_Cached = 0;
+  mutable Matrix4 m_World{1.0f};
+  mutable Matrix4 m_WorldInverse{1.0f};
+  mutable Quaternion m_WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vector3 m_WorldScale{1.0f};
 };
 
 }  // namespace engine

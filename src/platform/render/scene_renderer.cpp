@@ -7,6 +7,7 @@
 
 #include "platform/log/log.hpp"
 #include "platform/render/builtin_meshes.hpp"
+#include "platform/render/insertion_sort.hpp"
 #include "platform/render/sprite_shapes.hpp"
 #include "platform/ui/sprite_pictures.hpp"
 
@@ -362,7 +363,7 @@ void SceneRenderer::DrawSky(const GradientSky& sky, int height) {
   GradientSky::Key sorted[kMaxSkyKeys];
   const int n = std::min(static_cast<int>(keys.size()), kMaxSkyKeys);
   std::copy_n(keys.begin(), n, sorted);
-  std::stable_sort(sorted, sorted + n, [](const auto& a, const auto& b) { return a.time < b.time; });
+  InsertionSort(sorted, sorted + n, [](const auto& a, const auto& b) { return a.time < b.time; });
   float times[kMaxSkyKeys];
   float colors[kMaxSkyKeys * 4];
   for (int i = 0; i < n; ++i) {
@@ -439,7 +440,7 @@ void SceneRenderer::DrawSprites(const Matrix4& viewProj, const Vector3& camPos, 
   if (m_List.sprites.empty()) return;
   if (!onTop) {
     // Depth-tested ones first; lower sorting orders first; within one order, far before near.
-    std::stable_sort(m_List.sprites.begin(), m_List.sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
+    InsertionSort(m_List.sprites.begin(), m_List.sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
       if (a->onTop != b->onTop) return b->onTop;
       if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
       return glm::length(a->transform()->position() - camPos) > glm::length(b->transform()->position() - camPos);

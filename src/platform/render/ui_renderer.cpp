@@ -12,12 +12,14 @@
 #include "platform/core/screen.hpp"
 #include "platform/render/font_locator.hpp"
 #include "platform/render/glyph_ranges.hpp"
+#include "platform/render/insertion_sort.hpp"
 #include "platform/render/sprite_shapes.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rich_text.hpp"
 #include "platform/ui/list_view.hpp"
+#include "platform/ui/rich_text.hpp"
 #include "platform/ui/sprite_pictures.hpp"
 #include "platform/ui/text.hpp"
 
@@ -25,8 +27,8 @@ namespace engine {
 namespace {
 
 ImU32 ToU32(const Color& c) {
-  return ImGui::ColorConvertFloat4ToU32(
-      ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
 bool ActiveSelf(const GameObject* go) { return go && go->activeSelf() && !go->IsDestroyRequested(); }
@@ -63,9 +65,11 @@ std::optional<std::string> UiRenderer::Init(SDL_Window* window, SDL_GLContext co
                                         reinterpret_cast<const ImWchar*>(GlyphRanges::Ranges()));
   if (!m_Font) return "the font " + fontPath->string() + " could not be read";
 
-  if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) return std::string("the GUI could not attach to the window");
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, context))
+    return std::string("the GUI could not attach to the window");
   m_SdlReady = true;
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return std::string("the GUI could not start its OpenGL renderer");
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
+    return std::string("the GUI could not start its OpenGL renderer");
   m_GlReady = true;
   return std::nullopt;
 }
@@ -83,6 +87,12 @@ void UiRenderer::BeginFrame() {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   m_InFrame = true;
+  // Layouts of labels not drawn for a while (gone, or hidden) are let go.
+  constexpr std::uint64_t kForgetAfterFrames = 600;
+  if (++m_Frame % kForgetAfterFrames == 0)
+    std::erase_if(m_Layouts, [this](const auto& entry) {
+      return entry.second.lastFrame + kForgetAfterFrames < m_Frame;
+    });
   const ImGuiIO& io = ImGui::GetIO();
   m_Display = {std::max(io.DisplaySize.x, 1.0f), std::max(io.DisplaySize.y, 1.0f)};
   m_PointsPerPixel = m_Display.x / static_cast<float>(std::max(Screen::width(), 1));
@@ -102,46 +112,61 @@ void UiRenderer::EndFrame() {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void UiRenderer::DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0,
-                          float y0, float x1, float y1, int align, bool shadow) {
-  if (!list || text.empty() || size < 1.0f) return;
+const UiRenderer::TextLayout& UiRenderer::LayoutOf(const void* owner, const std::string& text, bool rich,
+                                                   unsigned color) {
+  TextLayout& layout = m_Layouts[owner];
+  layout.lastFrame = m_Frame;
+  if (!layout.lines.empty() && layout.text == text && layout.rich == rich && layout.color == color)
+    return layout;
+  layout.text = text;
+  layout.rich = rich;
+  layout.color = color;
   const ImVec4 c4 = ImGui::ColorConvertU32ToFloat4(color);
   const Color base(c4.x, c4.y, c4.z, c4.w);
-  const std::vector<RichTextRun> runs = rich ? RichText::Parse(text, base) : std::vector<RichTextRun>{RichTextRun::Plain(text, base)};
-  // Lines of pieces, split at line breaks; an icon is a piece of its own.
-  struct Piece {
-    std::string text;
-    ImU32 color;
-    std::string sprite;  // set for an inline icon
-  };
-  std::vector<std::vector<Piece>> lines(1);
+  const std::vector<RichTextRun> runs =
+      rich ? RichText::Parse(text, base) : std::vector<RichTextRun>{RichTextRun::Plain(text, base)};
+  auto& lines = layout.lines;
+  lines.assign(1, {});
   for (const auto& run : runs) {
     const ImU32 c = ToU32(run.color);
     if (run.kind == RichTextRun::Kind::Sprite) {
-      lines.back().push_back({std::string(), c, run.spriteName.empty() ? std::string("icon") : run.spriteName});
+      lines.back().push_back(
+          {std::string(), c, run.spriteName.empty() ? std::string("icon") : run.spriteName});
       continue;
     }
     size_t start = 0;
     while (true) {
       const size_t nl = run.text.find('\n', start);
-      lines.back().push_back({run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start), c, {}});
+      lines.back().push_back(
+          {run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start), c, {}});
       if (nl == std::string::npos) break;
       lines.emplace_back();
       start = nl + 1;
     }
   }
+  return layout;
+}
+
+void UiRenderer::DrawText(const void* owner, ImDrawList* list, const std::string& text, bool rich,
+                          unsigned color, float size, float x0, float y0, float x1, float y1, int align,
+                          bool shadow) {
+  if (!list || text.empty() || size < 1.0f) return;
+  const ImVec4 c4 = ImGui::ColorConvertU32ToFloat4(color);
+  const Color base(c4.x, c4.y, c4.z, c4.w);
+  const auto& lines = LayoutOf(owner, text, rich, color).lines;
   const float lineHeight = size * 1.15f;
   const float total = lineHeight * static_cast<float>(lines.size());
   float y = (y0 + y1) * 0.5f - total * 0.5f + (lineHeight - size) * 0.5f;
   const ImU32 shade = IM_COL32(0, 0, 0, static_cast<int>(150 * base.a));
   for (const auto& line : lines) {
     float width = 0.0f;
-    for (const auto& p : line) width += p.sprite.empty() ? m_Font->CalcTextSizeA(size, 1e9f, 0.0f, p.text.c_str()).x : size;
+    for (const auto& p : line)
+      width += p.sprite.empty() ? m_Font->CalcTextSizeA(size, 1e9f, 0.0f, p.text.c_str()).x : size;
     float x = align == 0 ? x0 : align == 2 ? x1 - width : (x0 + x1) * 0.5f - width * 0.5f;
     for (const auto& p : line) {
       if (!p.sprite.empty()) {
-        SpriteShapes::Draw(list, SpriteShapes::Of(p.sprite), x + size * 0.05f, y + size * 0.05f, x + size * 0.95f,
-                           y + size * 0.95f, p.color);
+        SpriteShapes::Draw(list, SpriteShapes::Of(p.sprite), x + size * 0.05f, y + size * 0.05f,
+                           x + size * 0.95f, y + size * 0.95f, p.color);
         x += size;
         continue;
       }
@@ -164,8 +189,9 @@ void UiRenderer::DrawWorldTexts(const std::vector<WorldText*>& texts, const Came
   auto& order = m_TextOrder;
   order.clear();
   for (WorldText* t : texts) order.emplace_back(glm::length(t->transform()->position() - camPos), t);
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+  InsertionSort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.second->sortingOrder != b.second->sortingOrder)
+      return a.second->sortingOrder < b.second->sortingOrder;
     return a.first > b.first;
   });
   const float tanHalf = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
@@ -181,10 +207,12 @@ void UiRenderer::DrawWorldTexts(const std::vector<WorldText*>& texts, const Came
     if (size < 2.0f || size > m_Display.y * 2.0f) continue;
     const float x = screen.x * m_PointsPerPixel;
     const float y = (Screen::height() - screen.y) * m_PointsPerPixel;
-    const int align = t->alignment == WorldText::Alignment::Left ? 0 : t->alignment == WorldText::Alignment::Right ? 2 : 1;
+    const int align = t->alignment == WorldText::Alignment::Left    ? 0
+                      : t->alignment == WorldText::Alignment::Right ? 2
+                                                                    : 1;
     const float half = size * 20.0f;
-    DrawText(list, t->text, true, ToU32(t->color), size, align == 0 ? x : x - half, y - size, align == 2 ? x : x + half,
-             y + size, align, true);
+    DrawText(t, list, t->text, true, ToU32(t->color), size, align == 0 ? x : x - half, y - size,
+             align == 2 ? x : x + half, y + size, align, true);
   }
 }
 
@@ -263,7 +291,8 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
     return Vector2(c.x * m_Scale, m_Display.y - c.y * m_Scale);
   };
   const Vector2 a = toDisplay(min), b = toDisplay(max);
-  const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
+              y1 = std::max(a.y, b.y);
   ImDrawList* list = ImGui::GetBackgroundDrawList();
 
   if (const Image* image = go->GetComponent<Image>(); image && image->isActiveAndEnabled()) {
@@ -298,7 +327,8 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
       // A pie from twelve o'clock, clockwise, clipped to the picture's box.
       if (fill > 0.0f) {
         const ImVec2 centre((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
-        const float r = shape == SpriteShapes::Quad ? std::hypot(x1 - x0, y1 - y0) * 0.5f : std::min(x1 - x0, y1 - y0) * 0.5f;
+        const float r = shape == SpriteShapes::Quad ? std::hypot(x1 - x0, y1 - y0) * 0.5f
+                                                    : std::min(x1 - x0, y1 - y0) * 0.5f;
         const int steps = std::max(3, static_cast<int>(64 * fill));
         list->PushClipRect(ImVec2(x0, y0), ImVec2(x1, y1), true);
         for (int i = 0; i < steps; ++i) {
@@ -315,8 +345,10 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
   }
   if (const Text* text = go->GetComponent<Text>(); text && text->isActiveAndEnabled()) {
     const float size = text->fontSize * m_Scale * std::abs(own.scale.y);
-    const int align = text->alignment == TextAlignment::Left ? 0 : text->alignment == TextAlignment::Right ? 2 : 1;
-    DrawText(list, text->text, text->richText, ToU32(text->color), size, x0, y0, x1, y1, align, true);
+    const int align = text->alignment == TextAlignment::Left    ? 0
+                      : text->alignment == TextAlignment::Right ? 2
+                                                                : 1;
+    DrawText(text, list, text->text, text->richText, ToU32(text->color), size, x0, y0, x1, y1, align, true);
   }
   // A list's viewport shows only what lies inside it: cells half scrolled out are cut.
   const bool clips = go->GetComponent<ListView>() != nullptr;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/anim/camera.hpp"
@@ -61,9 +63,28 @@ class UiRenderer {
     Vector2 origin{0.0f};  // canvas = origin + scale * local
     Vector2 scale{1.0f};
   };
-  void DrawElement(const GameObject* go, const Vector2& parentMin, const Vector2& parentMax, const Space& parent);
-  void DrawText(ImDrawList* list, const std::string& text, bool rich, unsigned color, float size, float x0, float y0,
-                float x1, float y1, int align, bool shadow);
+  void DrawElement(const GameObject* go, const Vector2& parentMin, const Vector2& parentMax,
+                   const Space& parent);
+  // `owner` keys the label's layout, kept until its text, richness or colour changes.
+  void DrawText(const void* owner, ImDrawList* list, const std::string& text, bool rich, unsigned color,
+                float size, float x0, float y0, float x1, float y1, int align, bool shadow);
+
+  // A label's text parsed into lines of pieces (an inline icon is a piece of its own).
+  struct TextPiece {
+    std::string text;
+    unsigned color;
+    std::string sprite;  // set for an inline icon
+  };
+  struct TextLayout {
+    std::string text;
+    bool rich = false;
+    unsigned color = 0;
+    std::vector<std::vector<TextPiece>> lines;
+    std::uint64_t lastFrame = 0;
+  };
+  const TextLayout& LayoutOf(const void* owner, const std::string& text, bool rich, unsigned color);
+  std::unordered_map<const void*, TextLayout> m_Layouts;
+  std::uint64_t m_Frame = 0;
 
   // A UI root of the frame: on the canvas, or on a world object with its anchor's index.
   static constexpr std::size_t kOnCanvas = static_cast<std::size_t>(-1);

@@ -16,6 +16,7 @@ bool SdkWorker::Post(std::function<void()> task) {
     std::lock_guard lock(m_Mutex);
     if (m_Stopping) return false;
     m_Queue.push_back(std::move(task));
+    m_Outstanding.fetch_add(1, std::memory_order_relaxed);
   }
   m_Wake.notify_one();
   return true;
@@ -23,6 +24,7 @@ bool SdkWorker::Post(std::function<void()> task) {
 
 void SdkWorker::WaitIdle() {
   if (IsWorkerThread()) return;
+  if (m_Outstanding.load(std::memory_order_acquire) == 0) return;
   std::unique_lock lock(m_Mutex);
   m_Idle.wait(lock, [this] { return m_Queue.empty() && !m_Running; });
 }
@@ -60,6 +62,7 @@ void SdkWorker::Run() {
     task = nullptr;  // captured state dies here, outside the lock
     lock.lock();
     m_Running = false;
+    m_Outstanding.fetch_sub(1, std::memory_order_release);
     if (m_Queue.empty()) m_Idle.notify_all();
   }
   m_Running = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -44,6 +46,8 @@ class SdkWorker {
   std::condition_variable m_Idle;
   std::deque<std::function<void()>> m_Queue;
   bool m_Running = false;  // a task is executing
+  // Tasks posted and not yet finished: a wait with nothing to wait for takes no lock.
+  std::atomic<std::size_t> m_Outstanding{0};
   bool m_Stopping = false;
   std::thread m_Thread;  // last: starts after everything above exists
 };

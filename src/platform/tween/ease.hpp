@@ -60,6 +60,16 @@ float Evaluate(Ease ease, float t);
 // the amplitude of the Elastic ones; `period` is the Elastic period (0 picks the default).
 float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period);
 
+// Evaluate with the common eases worked out in place (the tweens' per-frame step); the same
+// values to the last bit.
+inline float EvaluateInline(Ease ease, float t, float overshootOrAmplitude, float period) {
+  if (ease != Ease::OutQuad && ease != Ease::Unset && ease != Ease::Linear)
+    return Evaluate(ease, t, overshootOrAmplitude, period);
+  if (!(t > 0.0f)) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  return ease == Ease::Linear ? t : -t * (t - 2.0f);
+}
+
 // The parameter Evaluate(ease, t) uses for `overshootOrAmplitude`.
 float DefaultEaseParameter(Ease ease);
 

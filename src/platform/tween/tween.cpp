@@ -250,6 +250,7 @@ Tween& Tween::SetEase(Ease ease) {
     r->easeParam1 = DefaultEaseParameter(r->ease);
     r->easeParam2 = 0.0f;
     r->customEase.Reset();
+    r->customEased = false;
   }
   return *this;
 }
@@ -261,13 +262,17 @@ Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
     r->easeParam1 = overshootOrAmplitude;
     r->easeParam2 = period;
     r->customEase.Reset();
+    r->customEased = false;
   }
   return *this;
 }
 
 Tween& Tween::SetEase(EaseFunction curve) {
   if (Record* r = SK_RECORD())
-    if (!r->IsSequence()) r->customEase = std::move(curve);
+    if (!r->IsSequence()) {
+      r->customEase = std::move(curve);
+      r->customEased = static_cast<bool>(r->customEase);
+    }
   return *this;
 }
 

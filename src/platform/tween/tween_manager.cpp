@@ -185,7 +185,15 @@ void TweenManager::OnFrame(float deltaTime, float unscaledDeltaTime) {
   ++m_Busy;
   // Tweens created by callbacks during this loop are appended and wait for the next frame.
   const std::size_t n = m_Active.size();
+  constexpr std::size_t kAhead = 4;
   for (std::size_t i = 0; i < n; ++i) {
+    // The records are far apart in memory: ask for the hot part of one a few steps ahead.
+    if (i + kAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(&At(m_Active[i + kAhead].index));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
     const ActiveEntry e = m_Active[i];
     Record& r = At(e.index);
     if (r.generation != e.generation || r.killed || r.nested) continue;
@@ -201,7 +209,16 @@ void TweenManager::OnFrame(float deltaTime, float unscaledDeltaTime) {
         const float np = r.position + dt * r.timeScale;
         if (np < r.duration) {
           r.position = np;
-          ApplyAtPosition(r);
+          if (r.valueKind != ValueKind::None && r.valueKind != ValueKind::Quat &&
+              r.valueKind != ValueKind::Path && !r.customEased) {
+            // What ApplyAtPosition does for a plain value, without the calls.
+            const float eff = r.backward ? r.duration - r.position : r.position;
+            const float x = r.duration > 0.0f ? eff / r.duration : 1.0f;
+            const float e = EvaluateInline(r.ease, x, r.easeParam1, r.easeParam2);
+            r.setter(r.start * (1.0f - e) + r.end * e + r.incOffset);
+          } else {
+            ApplyAtPosition(r);
+          }
           if (r.onUpdate) Fire(r, r.onUpdate);
           continue;
         }
@@ -576,7 +593,15 @@ int TweenManager::ForEachRoot(Pred&& pred, bool complete, int op) {
   int count = 0;
   ++m_Busy;
   const std::size_t n = m_Active.size();
+  constexpr std::size_t kAhead = 4;
   for (std::size_t i = 0; i < n; ++i) {
+    // The records are far apart in memory: ask for the hot part of one a few steps ahead.
+    if (i + kAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(&At(m_Active[i + kAhead].index));
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
     const ActiveEntry e = m_Active[i];
     Record& r = At(e.index);
     if (!r.inUse || r.generation != e.generation || r.killed || r.nested) continue;

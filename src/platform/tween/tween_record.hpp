@@ -44,6 +44,7 @@ struct Record {
   bool fresh = true;             // sequence: callbacks at the loop's start position not yet run
   bool hasLink = false;
   bool snapping = false;
+  bool customEased = false;  // customEase is set (read here without touching it)
   RecordKind kind = RecordKind::Tweener;
   ValueKind valueKind = ValueKind::None;
   Ease ease = kDefaultEase;

@@ -35,20 +35,26 @@ HullForm::HullForm(std::vector<HullBody> bodies, HullColors colors)
   }
 }
 
-HullStation HullForm::StationAt(const HullBody& body, float z) const {
+HullForm::StationBetween HullForm::Between(const HullBody& body, float z) {
   const auto& st = body.stations;
-  if (z <= st.front().z) return st.front();
-  if (z >= st.back().z) return st.back();
+  if (z <= st.front().z) return {&st.front(), &st.front(), 0.0f};
+  if (z >= st.back().z) return {&st.back(), &st.back(), 0.0f};
   size_t i = 1;
   while (i < st.size() && st[i].z < z) ++i;
   const HullStation& a = st[i - 1];
   const HullStation& b = st[i];
   const float span = b.z - a.z;
   const float t = span > 1e-6f ? (z - a.z) / span : 0.0f;
+  return {&a, &b, t};
+}
+
+HullStation HullForm::StationAt(const HullBody& body, float z) const {
+  const StationBetween between = Between(body, z);
+  if (between.a == between.b) return *between.a;
   HullStation out;
   out.z = z;
-  for (size_t k = 0; k < a.side.size() && k < b.side.size(); ++k)
-    out.side.push_back(glm::mix(a.side[k], b.side[k], t));
+  out.side.reserve(between.size());
+  for (size_t k = 0; k < between.size(); ++k) out.side.push_back(between[k]);
   return out;
 }
 
@@ -198,7 +204,8 @@ float HullForm::DeckHeight(float z) const {
   float best = 0.0f;
   for (const HullBody& b : bodies_) {
     if (b.stations.size() < 2 || z < b.stations.front().z || z > b.stations.back().z) continue;
-    best = std::max(best, StationAt(b, z).side.back().y);
+    const StationBetween s = Between(b, z);
+    best = std::max(best, s[s.size() - 1].y);
   }
   return best;
 }
@@ -207,10 +214,10 @@ float HullForm::HalfWidth(float z, float y) const {
   float best = 0.0f;
   for (const HullBody& b : bodies_) {
     if (b.stations.size() < 2 || z < b.stations.front().z || z > b.stations.back().z) continue;
-    const HullStation s = StationAt(b, z);
+    const StationBetween s = Between(b, z);
     float widest = -1.0f;
-    for (size_t i = 0; i + 1 < s.side.size(); ++i) {
-      const Vector2 p = s.side[i], q = s.side[i + 1];
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+      const Vector2 p = s[i], q = s[i + 1];
       const float lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
       if (y < lo || y > hi) continue;
       const float t = hi - lo > 1e-6f ? (y - p.y) / (q.y - p.y) : 0.0f;
@@ -224,9 +231,9 @@ float HullForm::HalfWidth(float z, float y) const {
 bool HullForm::OnDeck(float x, float z, float margin) const {
   for (const HullBody& b : bodies_) {
     if (b.stations.size() < 2 || z < b.stations.front().z || z > b.stations.back().z) continue;
-    const HullStation s = StationAt(b, z);
-    if (s.side.size() < 3) continue;
-    const float edge = s.side[s.side.size() - 2].x - (b.bulwark > 0.0f ? kBulwarkThickness : 0.0f);
+    const StationBetween s = Between(b, z);
+    if (s.size() < 3) continue;
+    const float edge = s[s.size() - 2].x - (b.bulwark > 0.0f ? kBulwarkThickness : 0.0f);
     if (std::abs(x - b.xOffset) <= edge - margin) return true;
   }
   return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +65,18 @@ class HullForm {
 
  private:
   HullStation StationAt(const HullBody& body, float z) const;
+  // The cross-section at z without building it: the probes of the deck and the sides ask
+  // for a point or two many times over.
+  struct StationBetween {
+    const HullStation* a;
+    const HullStation* b;
+    float t;
+    size_t size() const { return std::min(a->side.size(), b->side.size()); }
+    engine::Vector2 operator[](size_t k) const {
+      return a == b ? a->side[k] : glm::mix(a->side[k], b->side[k], t);
+    }
+  };
+  static StationBetween Between(const HullBody& body, float z);
   void AppendRange(engine::Mesh& mesh, const HullBody& body, float z0, float z1, int half, bool shell,
                    bool deck, bool pieceCaps) const;
 

@@ -11,7 +11,6 @@ class PopupController : public BaseController, public IController, public IEvent
   ENGINE_COMPONENT(PopupController)
 
  public:
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<PopupController>(this); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 };

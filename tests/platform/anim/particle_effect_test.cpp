@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -407,3 +408,48 @@ TEST_F(ParticleTest, WithChildrenReachesTheEffectsBelow) {
 }
 
 }  // namespace
+
+// Where nothing is drawn the particles are not moved, but they are born, die and stop their
+// effect on the same frames as where they are drawn, from the same draws.
+TEST_F(ParticleTest, WithoutPicturesTheParticlesOnlyAgeAndTheEffectEndsOnTheSameFrame) {
+  struct Run {
+    std::vector<int> counts;
+    bool activeAtEnd = true;
+    Vector3 firstPosition{0.0f};
+  };
+  auto play = [this](bool drawn, ParticleShape shape) {
+    eng.set_drawsPictures(drawn);
+    ParticleEffect* fx = MakeEffect(drawn ? "drawn" : "undrawn");
+    fx->shape = shape;
+    fx->looping = false;
+    fx->duration = 0.5f;
+    fx->rateOverTime = 40.0f;
+    fx->startLifetime = FloatRange(0.1f, 0.6f);
+    fx->startSpeed = 3.0f;
+    fx->gravityModifier = 1.0f;
+    fx->bursts = {ParticleBurst{0.0f, 3, 6, 1, 0.01f}};
+    fx->stopAction = ParticleStopAction::Disable;
+    fx->Play();
+    Run run;
+    for (int i = 0; i < 70; ++i) {
+      Frames(1);
+      run.counts.push_back(fx->particleCount());
+      if (i == 5 && fx->particleCount() > 0) run.firstPosition = fx->particles()[0].position;
+    }
+    run.activeAtEnd = fx->gameObject()->activeSelf();
+    return run;
+  };
+  // The cone draws once more per particle than the others.
+  for (ParticleShape shape : {ParticleShape::Cone, ParticleShape::Sphere, ParticleShape::Point}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    const Run drawn = play(true, shape);
+    const Run undrawn = play(false, shape);
+    EXPECT_EQ(undrawn.counts, drawn.counts);
+    EXPECT_GT(*std::max_element(drawn.counts.begin(), drawn.counts.end()), 10);
+    EXPECT_EQ(drawn.counts.back(), 0);
+    EXPECT_FALSE(drawn.activeAtEnd) << "the effect switched its object off once its last particle died";
+    EXPECT_FALSE(undrawn.activeAtEnd);
+    EXPECT_NE(drawn.firstPosition, Vector3(0.0f)) << "drawn particles fly";
+    EXPECT_EQ(undrawn.firstPosition, Vector3(0.0f)) << "undrawn ones are not moved";
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using engine::Ease;
 using engine::Evaluate;
@@ -106,3 +107,15 @@ TEST(Ease, MonotonicEasesStayInRange) {
 }
 
 }  // namespace
+
+TEST(Ease, TheInPlaceStepGivesEvaluateValuesToTheLastBit) {
+  const float ts[] = {-0.5f, 0.0f, 1e-7f, 0.1f, 0.25f, 0.3333333f, 0.5f, 0.7f, 0.9999999f, 1.0f, 1.5f, NAN};
+  for (Ease e : kAll) {
+    for (float t : ts) {
+      const float k = engine::DefaultEaseParameter(e);
+      const float a = Evaluate(e, t, k, 0.0f), b = engine::EvaluateInline(e, t, k, 0.0f);
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+          << engine::EaseName(e) << " at " << t << ": " << a << " vs " << b;
+    }
+  }
+}

@@ -313,7 +313,9 @@ TEST_F(TweenBasics, CustomEaseCurve) {
   To(x, 10.0f, 1.0f).SetEase([](float t) { return t * t * t; });
   Step(0.5f);
   EXPECT_FLOAT_EQ(x.v, 1.25f);
-  Step(0.5f);
+  Step(0.25f);  // a frame in the middle of the tween: 0.75 cubed is 0.421875
+  EXPECT_FLOAT_EQ(x.v, 4.21875f);
+  Step(0.25f);
   EXPECT_EQ(x.v, 10.0f);
 }
 
