@@ -172,6 +172,9 @@ ParticleEffect* EffectPresets::Heal(engine::Scene& scene, engine::Transform* par
 
 ParticleEffect* EffectPresets::MuzzleSmoke(engine::Scene& scene, engine::Transform* parent) {
   ParticleEffect* fx = Make(scene, parent, "MuzzleSmoke", {0, 0, 0});
+  // Its own seed: a shot's looks take nothing from the game's random numbers.
+  fx->useAutoRandomSeed = false;
+  fx->randomSeed = 101u;
   fx->looping = false;
   fx->playOnAwake = false;
   fx->duration = 0.3f;
@@ -191,6 +194,9 @@ ParticleEffect* EffectPresets::MuzzleSmoke(engine::Scene& scene, engine::Transfo
 
 ParticleEffect* EffectPresets::Trail(engine::Scene& scene, engine::Transform* parent) {
   ParticleEffect* fx = Make(scene, parent, "Trail", {0, 0, 0});
+  // Its own seed: a shot's looks take nothing from the game's random numbers.
+  fx->useAutoRandomSeed = false;
+  fx->randomSeed = 102u;
   fx->duration = 1.0f;
   fx->startLifetime = {0.25f, 0.45f};
   fx->startSpeed = {0.0f, 0.6f};
@@ -207,6 +213,9 @@ ParticleEffect* EffectPresets::Trail(engine::Scene& scene, engine::Transform* pa
 
 ParticleEffect* EffectPresets::Splash(engine::Scene& scene, engine::Transform* parent) {
   ParticleEffect* fx = Make(scene, parent, "MissSplash", {0, 0, 0});
+  // Its own seed: a shot's looks take nothing from the game's random numbers.
+  fx->useAutoRandomSeed = false;
+  fx->randomSeed = 103u;
   fx->looping = false;
   fx->playOnAwake = false;
   fx->duration = 0.4f;
@@ -229,6 +238,9 @@ ParticleEffect* EffectPresets::Splash(engine::Scene& scene, engine::Transform* p
 
 ParticleEffect* EffectPresets::Debris(engine::Scene& scene, engine::Transform* parent) {
   ParticleEffect* fx = Make(scene, parent, "Debris", {0, 0, 0});
+  // Its own seed: a shot's looks take nothing from the game's random numbers.
+  fx->useAutoRandomSeed = false;
+  fx->randomSeed = 104u;
   fx->looping = false;
   fx->playOnAwake = false;
   fx->duration = 0.2f;
