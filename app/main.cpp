@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -41,13 +43,15 @@
 #include "platform/render/demo_scene.hpp"
 #include "platform/render/screenshot.hpp"
 #include "platform/render/window_renderer.hpp"
+#include "platform/sdk/desktop_notification_service.hpp"
+#include "platform/store/data_folder_lock.hpp"
 #include "platform/store/sqlite_preference_store.hpp"
 #include "pointer_trace.hpp"
 #include "scene/battle_report.hpp"
-#include "platform/sdk/desktop_notification_service.hpp"
 #include "scene/game_content.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/game_start.hpp"
+#include "scene/save_problem_notice.hpp"
 #include "services/services_controller.hpp"
 #include "sim/band_table.hpp"
 #include "sim/html_report.hpp"
@@ -65,6 +69,26 @@ int Fail(const std::string& message, int status = kUsageError) {
   return status;
 }
 
+// Whole numbers as people write them: "0x10" or "1e3" is a mistake, not 16 or 1000.
+const CLI::Validator kDecimal(
+    [](std::string& text) {
+      if (Tarsk::field_text::ParseInteger(text, LLONG_MIN, LLONG_MAX)) return std::string();
+      return "expected a whole number in decimal digits, got '" + text + "'";
+    },
+    "DECIMAL");
+
+// A number from `min` to `max`; NaN (which no comparison fails) is refused too.
+CLI::Validator FiniteRange(double min, double max) {
+  return CLI::Validator(
+      [min, max](std::string& text) {
+        const auto value = Tarsk::field_text::ParseReal(text, std::max(std::fabs(min), std::fabs(max)));
+        if (value && *value >= min && *value <= max) return std::string();
+        return "expected a number from " + CLI::detail::to_string(min) + " to " +
+               CLI::detail::to_string(max) + ", got '" + text + "'";
+      },
+      "NUMBER in [" + CLI::detail::to_string(min) + " - " + CLI::detail::to_string(max) + "]");
+}
+
 // Options every command takes.
 struct CommonOptions {
   engine::AppSetup::Options setup;
@@ -72,6 +96,7 @@ struct CommonOptions {
   bool quiet = false;
   std::vector<std::string> sets;
   std::string setFile;
+  CLI::Option* dataDirOption = nullptr;
 
   void AddTo(CLI::App& command) {
     command
@@ -81,7 +106,8 @@ struct CommonOptions {
     command.add_option("--set-file", setFile, "Set run-state fields from FILE, one NAME=VALUE a line");
     command.add_option("--env", setup.environment, "Environment: device or development")
         ->check(CLI::IsMember({"device", "development"}));
-    command.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/skarrow)");
+    dataDirOption =
+        command.add_option("--data-dir", dataDir, "Folder of the save (default: $XDG_DATA_HOME/skarrow)");
     command.add_option("--assets", assetsDir,
                        "Folder of the game's assets (default: found beside the program)");
     command.add_option("--settings", settingsFile,
@@ -116,14 +142,45 @@ bool GameOverShown() {
   return group && group->IsSettled();
 }
 
+// One game per data folder, for the life of the process.
+std::unique_ptr<engine::DataFolderLock> g_DataFolderLock;
+
+// Why this run cannot save, when it cannot; the window tells the player.
+std::string g_StoreProblem;
+
 // The preference store in the data folder. An unreadable file has already been moved aside
-// (and logged) by the store; a folder that cannot be used leaves the game on memory only.
-void InstallStore() {
+// (and logged) by the store. A store that cannot be opened at all stops a run that must save
+// (status 2); the window plays on in memory and says so.
+std::optional<int> InstallStore(bool memoryAllowed) {
   auto opened = engine::SqlitePreferenceStore::Open(engine::Application::dataFolder());
-  if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Failed)
+  if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Failed) {
+    if (!memoryAllowed) return Fail("the save cannot be used: " + opened.message);
+    g_StoreProblem = "the save file cannot be opened: this game is not kept";
     engine::Log::Error("the save cannot be written this run: " + opened.message);
+  } else if (opened.store->readOnly()) {
+    g_StoreProblem = "the save file is read-only: this game is not kept";
+    engine::Log::Error("the save cannot be written this run: " + opened.store->path().string() +
+                       " is read-only");
+  }
   engine::PreferenceStore::SetCurrent(opened.store);
+  return std::nullopt;
 }
+
+// The store's last word at the end of a run: what it could not write is a failed save.
+bool FlushStore() {
+  if (engine::PreferenceStore::Current().Save()) return true;
+  Fail("the save at the end failed: " + engine::PreferenceStore::Current().lastSaveError(), 1);
+  return false;
+}
+
+// A run that must save says at once when a save failed, and counts them.
+struct SaveFailures {
+  int count = 0;
+  void Heard(bool saved, const std::string& why) {
+    if (saved) return;
+    if (++count == 1) Fail("a save failed, progress is not being kept: " + why, 1);
+  }
+};
 
 // The run-state switches of the command line: the file's first, then each --set, so the
 // command line has the last word.
@@ -136,8 +193,11 @@ std::optional<std::string> ReadSwitches(const CommonOptions& common, Tarsk::RunS
 }
 
 // Folders, settings, key material, every configuration asset, the run-state switches; the
-// store of the data folder.
-std::optional<int> StartUp(CommonOptions& common, std::optional<skarrow::scene::GameContent>& content) {
+// lock and the store of the data folder (memory only is allowed for the window).
+std::optional<int> StartUp(CommonOptions& common, std::optional<skarrow::scene::GameContent>& content,
+                           bool memoryStoreAllowed) {
+  if (common.dataDirOption && common.dataDirOption->count() > 0 && common.dataDir.empty())
+    return Fail("--data-dir: names no folder");
   if (!common.dataDir.empty()) common.setup.dataDir = common.dataDir;
   if (!common.assetsDir.empty()) common.setup.assetsDir = common.assetsDir;
   if (!common.settingsFile.empty()) common.setup.settingsFile = common.settingsFile;
@@ -150,8 +210,12 @@ std::optional<int> StartUp(CommonOptions& common, std::optional<skarrow::scene::
   if (!loaded.ok()) return Fail(loaded.error());
   content = std::move(loaded).value();
   content->runStateSwitches = std::move(switches);
-  InstallStore();
-  return std::nullopt;
+  auto lock = engine::DataFolderLock::Acquire(engine::Application::dataFolder());
+  if (lock.inUse) return Fail(lock.message + "; quit it first or give another --data-dir");
+  // A folder that cannot take the lock file cannot take the store either: the store says why.
+  if (!lock.lock) engine::Log::Warning(lock.message);
+  g_DataFolderLock = std::move(lock.lock);
+  return InstallStore(memoryStoreAllowed);
 }
 
 int RunHeadless(const skarrow::scene::GameContent& content, int frames, std::optional<std::uint32_t> seed,
@@ -160,9 +224,12 @@ int RunHeadless(const skarrow::scene::GameContent& content, int frames, std::opt
   skarrow::scene::GameStartOptions start;
   start.seed = seed;
   start.waitForSdks = true;  // a virtual clock: the same seed runs the same frames
+  SaveFailures failures;
+  start.onSaveResult = [&failures](bool saved, const std::string& why) { failures.Heard(saved, why); };
   skarrow::scene::StartGame(backend, content, std::move(start));
   backend.StepFrames(frames);
   backend.engine().Quit();
+  if (failures.count > 0) return Fail(std::to_string(failures.count) + " saves failed", 1);
 
   auto* events = Tarsk::EventController::Instance();
   if (!events || !events->receiversBuilt()) {
@@ -204,6 +271,7 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     engine::Audio::SetOutput(mixer);
 
   engine::Scene& scene = backend.scene();
+  int saveFailures = 0;
   std::function<void()> beforeFrame = [&backend, &script] {
     if (!script) return;
     script->Advance(engine::Time::time(), [&backend](const engine::PointerScript::Action& a) {
@@ -237,11 +305,27 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     start.waitForSdks = play.fixedStep;
     start.autoPlay = play.autoplay;
     start.beforeFrame = beforeFrame;
+    // The player is told on screen while progress is not being saved; each save point tries again.
+    auto notice = std::make_shared<skarrow::scene::SaveProblemNotice>();
+    start.onSaveResult = [notice, &saveFailures](bool saved, const std::string& why) {
+      if (saved) {
+        notice->Hide();
+        return;
+      }
+      ++saveFailures;
+      notice->Show(g_StoreProblem.empty() ? "the last save failed: trying again at the next one"
+                                          : g_StoreProblem);
+      engine::Log::Error("progress cannot be saved: " + why);
+    };
     skarrow::scene::GameContent windowContent = content;
     windowContent.askConsent = play.askConsent;
     // The player's own desktop reminds them after they leave.
-    windowContent.notifications = std::make_shared<engine::sdk::DesktopNotificationService>("skarrow-reminder-");
+    windowContent.notifications =
+        std::make_shared<engine::sdk::DesktopNotificationService>("skarrow-reminder-");
     skarrow::scene::StartGame(backend, windowContent, std::move(start));
+    // Built after the game's screens, so that it draws over them.
+    *notice = skarrow::scene::SaveProblemNotice::Build(scene);
+    if (!g_StoreProblem.empty()) notice->Show(g_StoreProblem);
     // The house ads of the ad SDK the services run over go on this screen.
     // The bot watches every ad to its end and carries on, as it does headless.
     if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
@@ -298,6 +382,11 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
       std::printf("skarrow: %s\n", battle.c_str());
   }
   engine::Audio::SetOutput(nullptr);  // the device closes before the program ends
+  // The save at quit is the one that counts most: a failure is not a clean exit (playing in
+  // memory was announced at the start).
+  if (saveFailures > 0 && status == 0 && g_StoreProblem.empty())
+    status =
+        Fail(std::to_string(saveFailures) + " saves failed; progress since the last good save is lost", 1);
   return status;
 }
 
@@ -362,6 +451,9 @@ int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bo
     std::fprintf(stderr, "\r%s\033[K", s.ProgressLine().c_str());
     std::fflush(stderr);
   };
+  options.onFirstSaveFailure = [](const std::string& why) {
+    Fail("a save failed, progress is not being kept: " + why, 1);
+  };
   std::signal(SIGINT, [](int) { g_StopSim.store(true); });
   skarrow::sim::SimRunner runner(content, std::move(options));
   const skarrow::sim::SimSummary summary = runner.Run();
@@ -374,6 +466,9 @@ int RunSim(const skarrow::scene::GameContent& content, const SimOptions& sim, bo
   }
   if (!summary.stoppedBecause.empty() && summary.stoppedBecause != "interrupted")
     return Fail("the simulation stopped early: " + summary.stoppedBecause, 1);
+  if (summary.savesFailed > 0)
+    return Fail(
+        std::to_string(summary.savesFailed) + " saves failed; the disk holds only what was saved before", 1);
   return summary.stoppedBecause.empty() ? 0 : 130;
 }
 
@@ -504,6 +599,7 @@ int main(int argc, char** argv) {
       playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window to FILE and quit");
   playCmd->add_option("--after-frames", play.afterFrames, "Frames to run before the screenshot (default 30)")
       ->check(kNumber)
+      ->check(kDecimal)
       ->check(CLI::Range(1, 1'000'000))
       ->needs(shotOpt);
   // Scripted runs step by real frames; a moment of game time is the same in every run.
@@ -511,7 +607,7 @@ int main(int argc, char** argv) {
       ->add_option("--after-seconds", play.afterSeconds,
                    "Game seconds to run before the screenshot (instead of frames)")
       ->check(kNumber)
-      ->check(CLI::Range(0.001, 1'000'000.0))
+      ->check(FiniteRange(0.001, 1'000'000.0))
       ->needs(shotOpt);
   playCmd
       ->add_option("--screenshot-on", play.screenshotOn,
@@ -520,19 +616,22 @@ int main(int argc, char** argv) {
       ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
   playCmd->add_flag("--autoplay", play.autoplay, "Let the bot play");
-  playCmd->add_flag("--ask-consent", play.askConsent,
-                    "Ask for privacy consent as a first start does where it applies (remembered once accepted)");
+  playCmd->add_flag(
+      "--ask-consent", play.askConsent,
+      "Ask for privacy consent as a first start does where it applies (remembered once accepted)");
   playCmd->add_option("--speed", play.speed, "Run game time this many times as fast (0.1 to 8)")
       ->check(kNumber)
-      ->check(CLI::Range(0.1f, 8.0f));
+      ->check(FiniteRange(0.1, 8.0));
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")
       ->check(kNumber)
+      ->check(kDecimal)
       ->check(CLI::Range(0, 100'000'000));
   playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");
   playCmd->add_flag("--fixed-step", play.fixedStep,
                     "Step game time by 1/60 s a frame instead of the real clock");
   playCmd->add_option("--seed", play.seed, "Seed the game's random numbers (default: from the clock)")
-      ->check(kNumber);
+      ->check(kNumber)
+      ->check(kDecimal);
   // A stand-in battle for trying the renderer; for tests and benchmarks, not players.
   playCmd->add_flag("--demo-scene", play.demoScene)->group("");
   playCmd->add_flag("--demo-ads", play.demoAds)->group("");
@@ -542,10 +641,12 @@ int main(int argc, char** argv) {
   headlessCommon.AddTo(*headlessCmd);
   headlessCmd->add_option("--frames", frames, "Frames to run on the virtual clock (60 per second)")
       ->check(kNumber)
+      ->check(kDecimal)
       ->check(CLI::Range(0, 10'000'000));
   std::optional<std::uint32_t> headlessSeed;
   headlessCmd->add_option("--seed", headlessSeed, "Seed the game's random numbers (default: from the clock)")
-      ->check(kNumber);
+      ->check(kNumber)
+      ->check(kDecimal);
 
   CommonOptions simCommon;
   SimOptions sim;
@@ -553,8 +654,10 @@ int main(int argc, char** argv) {
   simCommon.AddTo(*simCmd);
   simCmd->add_option("--levels", sim.levels, "Levels to play (default 100)")
       ->check(kNumber)
+      ->check(kDecimal)
       ->check(CLI::Range(1, 10'000'000));
-  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)")->check(kNumber);
+  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)")->check(kNumber)
+      ->check(kDecimal);
   simCmd->add_flag("--fresh", sim.fresh, "Start from a new player (the save in the data folder is wiped)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
   simCmd->add_flag("--verbose", sim.verbose, "Show the game's log while it plays");
@@ -563,6 +666,7 @@ int main(int argc, char** argv) {
                      "A sweep: one game per seed A..B from a new player, in worker processes");
   simCmd->add_option("--jobs", sim.jobs, "Workers at once in a sweep (default: one a core)")
       ->check(kNumber)
+      ->check(kDecimal)
       ->check(CLI::Range(1, 256));
   simCmd->add_option("--compare", sim.compare,
                      "A sweep also on this second assets folder, shown side by side");
@@ -596,9 +700,9 @@ int main(int argc, char** argv) {
 
   std::optional<skarrow::scene::GameContent> content;
   if (headlessCmd->parsed()) {
-    if (auto status = StartUp(headlessCommon, content)) return *status;
+    if (auto status = StartUp(headlessCommon, content, false)) return *status;
     const int status = RunHeadless(*content, frames, headlessSeed, headlessCommon.quiet);
-    engine::PreferenceStore::Current().Save();
+    if (!FlushStore() && status == 0) return 1;
     return status;
   }
 
@@ -609,9 +713,9 @@ int main(int argc, char** argv) {
       return Fail("--compare, --report and --jobs belong to a sweep: give --seeds A..B");
     if (!sim.perLevel.empty())
       if (auto error = skarrow::sim::PlayLog::CheckName(sim.perLevel)) return Fail(*error);
-    if (auto status = StartUp(simCommon, content)) return *status;
+    if (auto status = StartUp(simCommon, content, false)) return *status;
     const int status = RunSim(*content, sim, simCommon.quiet);
-    engine::PreferenceStore::Current().Save();
+    if (!FlushStore() && status == 0) return 1;
     return status;
   }
 
@@ -624,8 +728,16 @@ int main(int argc, char** argv) {
     script = std::get<engine::PointerScript>(std::move(loaded));
     if (auto outside = script->CheckInside(play.width, play.height)) return Fail("--script: " + *outside);
   }
-  if (auto status = StartUp(playCommon, content)) return *status;
+  if (!play.screenshot.empty()) {
+    // A picture is written where asked, never into a folder made for it by mistake.
+    const std::filesystem::path folder = std::filesystem::absolute(play.screenshot).parent_path();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::status(folder, ec)))
+      return Fail("--screenshot: the folder " + folder.string() + " does not exist");
+  }
+  if (auto status = StartUp(playCommon, content, true)) return *status;
   const int status = RunWindow(*content, play, playCommon.quiet, std::move(script));
-  engine::PreferenceStore::Current().Save();
+  // Playing in memory was announced at the start; only a store that should have saved fails here.
+  if (g_StoreProblem.empty() && !FlushStore() && status == 0) return 1;
   return status;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   # The second compiler CI builds everything with (scripts/build.sh --clang).
-  clang
+  clang clang-format
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   # The HTTP client's TLS test makes its certificate with the openssl tool.
   openssl

@@ -63,7 +63,7 @@ void SniperController::OnEventRaise(std::string_view gameEvent, const EventParam
     m_PendingRelease = false;
     aim->ApplyAim();
     aim->isControlDrag = false;
-    aim->gameObject()->SetActive(false);
+    group->SetActiveSniperTarget(false);
     ReturnReticle(*aim);
   } else if (gameEvent == GP::READY_ALLY_AIM) {
     Show(textDragToAim, true);
@@ -75,7 +75,7 @@ void SniperController::OnEventRaise(std::string_view gameEvent, const EventParam
     Ship* ally = group ? group->ally.Get() : nullptr;
     Ship* enemy = group ? group->enemy.Get() : nullptr;
     if (!ally || !enemy) return;
-    aim->gameObject()->SetActive(true);
+    group->SetActiveSniperTarget(true);
     if (HitPoint* hp = ally->hitPoint.Get()) hp->ShowHpBar(true);
     if (Cannon* cannon = ally->cannon.Get()) cannon->isMissShot = false;
     if (const Tarsk::Game* game = Game()) aim->ApplyGameSetting(*game);
@@ -142,7 +142,7 @@ void SniperController::FinishShot() {
     if (Cannon* cannon = ally->cannon.Get()) cannon->isMissShot = aim->isMiss;
   if (const Ship* enemy = aim->enemyShip.Get())
     if (ShipSniper* sniper = enemy->sniper.Get()) sniper->HideAimTarget();
-  aim->gameObject()->SetActive(false);
+  if (GamePlayGroup* group = GamePlay()) group->SetActiveSniperTarget(false);
   ReturnReticle(*aim);
   Tarsk::Game* game = Game();
   if (game) game->ResetUpgradebyAds();

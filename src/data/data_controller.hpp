@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "data/config/game_config.hpp"
@@ -39,13 +41,22 @@ class DataController : public BaseController,
   void BehaviourQuitApp() override { SaveData(); }
 
   void LoadData();
-  void SaveData();
+  // False when the record did not reach the device's storage; the next save tries again.
+  bool SaveData();
   void SavePlayerFeedbackData();
   std::shared_ptr<PlayerSecret> GetPlayerFeedbackData();
+
+  // Saves that did not reach the device's storage, and why the latest one did not.
+  int saveFailures() const { return m_SaveFailures; }
+  const std::string& lastSaveError() const { return m_LastSaveError; }
+  // Told of every save that failed (with the reason) and of the first one that worked again.
+  std::function<void(bool saved, const std::string& why)> onSaveResult;
 
  private:
   Tarsk::Game* m_GameData = nullptr;  // kept for inspection in a debugger
   std::shared_ptr<PlayerSecret> m_PlayerSecret;
+  int m_SaveFailures = 0;
+  std::string m_LastSaveError;
 };
 
 }  // namespace Tarsk

@@ -25,6 +25,9 @@ class IDataService {
   virtual bool HasKey(std::string_view key) = 0;
   // Flushes to the device's storage; false when the store could not take the values.
   virtual bool Save() = 0;
+  // The value under `key` exactly as the store keeps it (encrypted in the secure service);
+  // empty when absent. For keeping an unreadable value aside.
+  virtual std::string StoredText(std::string_view key) = 0;
   // Neither implementation loads anything remotely: the callback is never called.
   virtual void Load(std::function<void()> callback) {}
 
@@ -37,7 +40,8 @@ class IDataService {
   // read back (undecryptable, not JSON, not a T) also gives `defaultValue`, and `error`
   // says why; an entry that is simply absent leaves `error` empty.
   template <engine::json::JsonRecord T>
-  std::shared_ptr<T> GetObject(std::string_view key, std::shared_ptr<T> defaultValue, std::string* error = nullptr) {
+  std::shared_ptr<T> GetObject(std::string_view key, std::shared_ptr<T> defaultValue,
+                               std::string* error = nullptr) {
     std::string readError;
     const std::string text = ReadText(key, &readError);
     if (!readError.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/game.hpp"
+#include "data/player_record_limits.hpp"
 #include "framework/pool.hpp"
 #include "platform/core/random.hpp"
 #include "platform/log/log.hpp"
@@ -42,10 +43,18 @@ void PlayerSecret::ResetShipArena() {
   if (arenaData) arenaData->SetNewShips(*this);
 }
 
+void PlayerSecret::SetSkipLevel(int levelSkip) {
+  const long long next = static_cast<long long>(levelGame) + levelSkip;
+  levelGame = static_cast<int>(std::clamp<long long>(next, 0, PlayerRecordLimits::kMaxLevel));
+}
+
 void PlayerSecret::CountPlayLevel() {
-  if (levelGame < 0) return;
-  if (static_cast<int>(countLevelTime.size()) <= levelGame) countLevelTime.resize(static_cast<size_t>(levelGame) + 1, 0);
-  countLevelTime[static_cast<size_t>(levelGame)] += 1;
+  // The list is indexed by level: a level beyond the bounds must not size it.
+  if (levelGame < 0 || levelGame > PlayerRecordLimits::kMaxLevel) return;
+  if (static_cast<int>(countLevelTime.size()) <= levelGame)
+    countLevelTime.resize(static_cast<size_t>(levelGame) + 1, 0);
+  int& count = countLevelTime[static_cast<size_t>(levelGame)];
+  if (count < PlayerRecordLimits::kMaxCount) count += 1;
   if (Pool::Get<Game>()->isDebugShowPlayCount) {
     std::string text = "{";
     for (size_t i = 1; i < countLevelTime.size(); ++i) {
@@ -116,7 +125,10 @@ bool PlayerSecret::CheckShowRating() {
   // A record that has not been set up yet (level 0) is never on a rating level.
   if (levelGame <= 0 || levelGame > 90 || levelGame % 30 != 0) return false;
   if (!levelShowRate) levelShowRate.emplace();
-  if (std::find(levelShowRate->begin(), levelShowRate->end(), levelGame) != levelShowRate->end()) return false;
+  if (std::find(levelShowRate->begin(), levelShowRate->end(), levelGame) != levelShowRate->end())
+    return false;
+  // A list this long did not come from the three prompts; growing it would make the save unreadable.
+  if (levelShowRate->size() >= PlayerRecordLimits::kMaxRatingLevels) return false;
   levelShowRate->push_back(levelGame);
   return true;
 }

@@ -42,8 +42,9 @@ struct PlayerSecret {
   void CheckInitArena();
   void ResetArena();
   void ResetShipArena();
-  void SetNextLevel() { levelGame += 1; }
-  void SetSkipLevel(int levelSkip) { levelGame += levelSkip; }
+  // Both stop at the highest level a stored record may hold, so a save always reads back.
+  void SetNextLevel() { SetSkipLevel(1); }
+  void SetSkipLevel(int levelSkip);
   void CountPlayLevel();
   int GetCountPlayLevel(int level) const;
   int GetAllUpgradeCount() const;

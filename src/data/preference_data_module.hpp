@@ -19,12 +19,15 @@ class PreferenceDataModule : public IDataService {
   void SetString(std::string_view key, std::string_view value) override { store().SetString(key, value); }
   int GetInt(std::string_view key, int defaultValue) override { return store().GetInt(key, defaultValue); }
   bool GetBool(std::string_view key, bool defaultValue) override;
-  float GetFloat(std::string_view key, float defaultValue) override { return store().GetFloat(key, defaultValue); }
+  float GetFloat(std::string_view key, float defaultValue) override {
+    return store().GetFloat(key, defaultValue);
+  }
   std::string GetString(std::string_view key, std::string_view defaultValue) override {
     return store().GetString(key, defaultValue);
   }
   bool HasKey(std::string_view key) override { return store().HasKey(key); }
   bool Save() override { return store().Save(); }
+  std::string StoredText(std::string_view key) override { return store().GetString(key, ""); }
 
  protected:
   IJsonService& json() override { return *m_Json; }

@@ -43,6 +43,10 @@ bool SecurePreferenceDataModule::HasKey(std::string_view key) {
 
 bool SecurePreferenceDataModule::Save() { return SecurityPreferences::Save(); }
 
+std::string SecurePreferenceDataModule::StoredText(std::string_view key) {
+  return SecurityPreferences::StoredText(key);
+}
+
 std::string SecurePreferenceDataModule::ReadText(std::string_view key, std::string* error) {
   return SecurityPreferences::GetSecurityValue(key, error);
 }

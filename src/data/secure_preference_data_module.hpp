@@ -21,6 +21,7 @@ class SecurePreferenceDataModule : public IDataService {
   std::string GetString(std::string_view key, std::string_view defaultValue) override;
   bool HasKey(std::string_view key) override;
   bool Save() override;
+  std::string StoredText(std::string_view key) override;
 
  protected:
   IJsonService& json() override { return *m_Json; }

@@ -19,7 +19,8 @@ std::string SecurityPreferences::_saltForKey;
 Aes256Cbc::Key SecurityPreferences::_keys{};
 Aes256Cbc::Iv SecurityPreferences::_iv{};
 
-bool SecurityPreferences::Initialise(ByteView salt, std::string_view keyPassphrase, std::string_view dataPassphrase) {
+bool SecurityPreferences::Initialise(ByteView salt, std::string_view keyPassphrase,
+                                     std::string_view dataPassphrase) {
   auto suffix = Pbkdf2::HmacSha1(AsBytes(keyPassphrase), salt, kIterations, 16);
   auto material = Pbkdf2::DeriveAesKeyAndIv(AsBytes(dataPassphrase), salt, kIterations);
   if (!suffix || !material) {
@@ -38,12 +39,14 @@ std::optional<std::string> SecurityPreferences::InitialiseFromSettings(const eng
   if (!saltText) return saltText.error();
   auto salt = Base64::Decode(saltText.value());
   if (!salt || salt->size() != 8)
-    return std::string(engine::Settings::kSecureStoreSaltBase64) + " must be 8 bytes written in Base64";
+    return "settings file \"" + settings.file().string() + "\": key \"" +
+           std::string(engine::Settings::kSecureStoreSaltBase64) + "\" must be 8 bytes written in Base64";
   auto keyPhrase = settings.GetString(engine::Settings::kSecureStoreKeyPassphrase);
   if (!keyPhrase) return keyPhrase.error();
   auto dataPhrase = settings.GetString(engine::Settings::kSecureStoreDataPassphrase);
   if (!dataPhrase) return dataPhrase.error();
-  if (!Initialise(*salt, keyPhrase.value(), dataPhrase.value())) return std::string("secure store: key derivation failed");
+  if (!Initialise(*salt, keyPhrase.value(), dataPhrase.value()))
+    return std::string("secure store: key derivation failed");
   return std::nullopt;
 }
 
@@ -54,7 +57,9 @@ void SecurityPreferences::Forget() {
   s_Ready = false;
 }
 
-std::string SecurityPreferences::MakeHash(std::string_view text) { return Md5::HexOf(text).value_or(std::string()); }
+std::string SecurityPreferences::MakeHash(std::string_view text) {
+  return Md5::HexOf(text).value_or(std::string());
+}
 
 std::optional<std::string> SecurityPreferences::Encrypt(std::string_view input) {
   if (!s_Ready) return std::nullopt;
@@ -98,10 +103,14 @@ std::string SecurityPreferences::GetSecurityValue(std::string_view key, std::str
     if (error) *error = "the stored value cannot be decrypted";
     return {};
   }
-  if (plain->size() < static_cast<size_t>(_hashLen)) return {};
-  const size_t body = plain->size() - _hashLen;
-  // A value whose hash does not match was changed behind the game's back: read as absent.
-  if (MakeHash(std::string_view(*plain).substr(0, body)) != std::string_view(*plain).substr(body)) return {};
+  // A value whose hash does not match was changed behind the game's back: read as absent,
+  // and `error` says so, so that the caller can keep the damaged value rather than lose it.
+  const size_t body = plain->size() >= static_cast<size_t>(_hashLen) ? plain->size() - _hashLen : 0;
+  if (plain->size() < static_cast<size_t>(_hashLen) ||
+      MakeHash(std::string_view(*plain).substr(0, body)) != std::string_view(*plain).substr(body)) {
+    if (error) *error = "the stored value does not match its integrity hash";
+    return {};
+  }
   return plain->substr(0, body);
 }
 
@@ -127,7 +136,9 @@ std::optional<std::int64_t> SecurityPreferences::ParseLong(std::string_view text
   return v;
 }
 
-bool SecurityPreferences::SetInt(std::string_view key, int value) { return SetSecurityValue(key, std::to_string(value)); }
+bool SecurityPreferences::SetInt(std::string_view key, int value) {
+  return SetSecurityValue(key, std::to_string(value));
+}
 
 int SecurityPreferences::GetInt(std::string_view key, int defaultValue) {
   auto v = ParseLong(GetSecurityValue(key));
@@ -143,7 +154,9 @@ std::int64_t SecurityPreferences::GetLong(std::string_view key, std::int64_t def
   return ParseLong(GetSecurityValue(key)).value_or(defaultValue);
 }
 
-bool SecurityPreferences::SetFloat(std::string_view key, float value) { return SetSecurityValue(key, FloatText(value)); }
+bool SecurityPreferences::SetFloat(std::string_view key, float value) {
+  return SetSecurityValue(key, FloatText(value));
+}
 
 float SecurityPreferences::GetFloat(std::string_view key, float defaultValue) {
   return ParseFloat(GetSecurityValue(key)).value_or(defaultValue);

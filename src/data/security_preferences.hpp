@@ -28,7 +28,8 @@ class SecurityPreferences {
   static constexpr std::uint32_t kIterations = 1000;
 
   // False (and nothing changes) when the derivation fails.
-  static bool Initialise(engine::crypto::ByteView salt, std::string_view keyPassphrase, std::string_view dataPassphrase);
+  static bool Initialise(engine::crypto::ByteView salt, std::string_view keyPassphrase,
+                         std::string_view dataPassphrase);
   // The same from the build settings; the error names the setting at fault, never its value.
   static std::optional<std::string> InitialiseFromSettings(const engine::Settings& settings);
   static bool IsReady() { return s_Ready; }
@@ -41,9 +42,11 @@ class SecurityPreferences {
   // False with "Could not store preference value" logged when the value cannot be stored.
   static bool SetSecurityValue(std::string_view key, std::string_view value);
   // The stored value, or empty when absent or tampered with. A value that is there but
-  // cannot be decrypted is also empty, and `error` says so.
+  // cannot be decrypted or fails its integrity check is also empty, and `error` says so.
   static std::string GetSecurityValue(std::string_view key, std::string* error = nullptr);
   static std::string StoredKey(std::string_view key);
+  // The value as it is kept in the store (the encrypted text), byte for byte.
+  static std::string StoredText(std::string_view key) { return store().GetString(StoredKey(key), ""); }
 
   static bool SetInt(std::string_view key, int value);
   static int GetInt(std::string_view key, int defaultValue = 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/config/config_loader.hpp"
+#include "data/data_controller.hpp"
 #include "data/game.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
@@ -39,8 +40,11 @@ std::function<void()> StartGameOn(engine::Engine& engine, const GameContent& con
   engine::PhysicsWorld::Install(engine);
 
   auto extend = options.extend;
-  engine.scene().RegisterScene(kGameSceneIndex, [content, seed, extend](engine::Scene& scene) {
+  auto onSaveResult = options.onSaveResult;
+  engine.scene().RegisterScene(kGameSceneIndex, [content, seed, extend, onSaveResult](engine::Scene& scene) {
     BuildGameScene(scene, content);
+    if (onSaveResult)
+      if (auto* data = scene.FindObjectOfType<Tarsk::DataController>(true)) data->onSaveResult = onSaveResult;
     // The simulated ad network (a device's; development runs bind a stand-in) draws from the
     // run's seed too.
     auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/app/value_or_error.hpp"
@@ -30,6 +31,9 @@ struct GameStartOptions {
   std::function<void(engine::Scene&, engine::GameObject& eventController)> extend;
   // Before every frame, after the SDKs' answers (a pointer script, a test's input).
   std::function<void()> beforeFrame;
+  // Told of every save of the player record that failed (with the reason), and of the first
+  // one that worked again after a failure.
+  std::function<void(bool saved, const std::string& why)> onSaveResult;
 };
 
 // Every configuration asset of `configFolder`, checked, as the scene is wired with it.

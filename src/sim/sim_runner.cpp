@@ -64,6 +64,14 @@ SimSummary SimRunner::Run() {
   // answers are in before each frame.
   start.waitForSdks = true;
   start.autoPlay = true;
+  // Every save counts, the last one at quit too; the first failure is told at once.
+  start.onSaveResult = [&summary, this](bool saved, const std::string& why) {
+    if (saved) return;
+    if (++summary.savesFailed == 1) {
+      summary.firstSaveError = why;
+      if (m_Options.onFirstSaveFailure) m_Options.onFirstSaveFailure(why);
+    }
+  };
   start.extend = [&observer](engine::Scene& scene, engine::GameObject& events) {
     engine::GameObject* object = scene.CreateGameObject("SimObserver", events.transform());
     observer = object->AddComponent<SimObserver>();

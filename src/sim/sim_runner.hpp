@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "scene/game_content.hpp"
 #include "sim/play_record.hpp"
@@ -29,6 +30,8 @@ class SimRunner {
     std::function<void(const SimSummary&)> onLevel;
     // Every play's row, as it closes (before onLevel).
     std::function<void(const PlayRecord&)> onPlay;
+    // The first save of the run that failed, at once.
+    std::function<void(const std::string& why)> onFirstSaveFailure;
   };
 
   SimRunner(scene::GameContent content, Options options);

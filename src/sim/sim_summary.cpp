@@ -41,6 +41,8 @@ std::string SimSummary::ToJson() const {
   j["game_seconds"] = std::round(gameSeconds * 10.0) / 10.0;
   j["completed"] = stoppedBecause.empty();
   if (!stoppedBecause.empty()) j["stopped_because"] = stoppedBecause;
+  j["saves_failed"] = savesFailed;
+  if (savesFailed > 0) j["first_save_error"] = firstSaveError;
   return j.dump();
 }
 
@@ -55,6 +57,9 @@ std::string SimSummary::ToText() const {
   text += Format("  ads shown %d (%d interstitial, %d rewarded)\n", adsShown(), interstitialsShown,
                  rewardedAdsShown);
   if (!stoppedBecause.empty()) text += "  stopped early: " + stoppedBecause + "\n";
+  if (savesFailed > 0)
+    text += Format("  saves failed %d; the disk holds only what was saved before the first: ", savesFailed) +
+            firstSaveError + "\n";
   return text;
 }
 

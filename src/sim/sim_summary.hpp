@@ -25,6 +25,10 @@ struct SimSummary {
   double gameSeconds = 0.0;
   // Set when the run stopped early: why (the bot stuck, interrupted).
   std::string stoppedBecause;
+  // Saves of the player record that did not reach the disk (after levels and at the end), and
+  // why the first did not.
+  int savesFailed = 0;
+  std::string firstSaveError;
 
   int adsShown() const { return interstitialsShown + rewardedAdsShown; }
   double levelsPerSecond() const { return wallSeconds > 0.0 ? levelsPlayed / wallSeconds : 0.0; }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "data/record_fields.hpp"
 
@@ -67,8 +68,11 @@ bool ParseSeedRange(const std::string& text, std::uint32_t& first, std::uint32_t
 
 std::vector<SweepGame> RunSweep(const SweepOptions& options) {
   std::vector<SweepGame> games;
-  for (std::uint64_t s = options.firstSeed; s <= options.lastSeed; ++s)
-    games.push_back({static_cast<std::uint32_t>(s)});
+  for (std::uint64_t s = options.firstSeed; s <= options.lastSeed; ++s) {
+    SweepGame game;
+    game.seed = static_cast<std::uint32_t>(s);
+    games.push_back(std::move(game));
+  }
   std::map<pid_t, size_t> running;
   size_t next = 0;
   int done = 0;

@@ -49,7 +49,8 @@ class SaveLoadTest : public test::DataTest {
     p.arenaData.emplace();
     p.arenaData->playerName = "Player12345";
     p.arenaData->ships.push_back({"Ann", "FR", Tarsk::ArenaShipPower::Strong, 40, true, 10, 20, 300});
-    p.arenaData->timeDone = std::chrono::system_clock::time_point(std::chrono::microseconds(1'700'000'000'123'456));
+    p.arenaData->timeDone =
+        std::chrono::system_clock::time_point(std::chrono::microseconds(1'700'000'000'123'456));
     p.userIDFA = "idfa";
     p.numberCardShipBuy = 5;
     return p;
@@ -86,16 +87,19 @@ TEST_F(SaveLoadTest, TheStoredKeyRevealsNothingOfTheCallersKey) {
   secure->SetString("PlayerData", "x");
   secure->SetString("PlayerFeedbackData", "y");
   ASSERT_EQ(store->GetString(SecurityPreferences::StoredKey("PlayerData"), "").empty(), false);
-  for (const std::string key : {"PlayerData", "PlayerFeedbackData", "ServiceData", "Retention.CountDay", ""}) {
+  for (const std::string key :
+       {"PlayerData", "PlayerFeedbackData", "ServiceData", "Retention.CountDay", ""}) {
     const std::string stored = SecurityPreferences::StoredKey(key);
     ASSERT_EQ(stored.size(), 32u + 24u) << "MD5 hex plus a fixed suffix, whatever the key's length";
-    for (int i = 0; i < 32; ++i) EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(stored[i])) && !std::isupper(stored[i]));
+    for (int i = 0; i < 32; ++i)
+      EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(stored[i])) && !std::isupper(stored[i]));
     if (!key.empty()) {
       EXPECT_EQ(stored.find(key), std::string::npos);
     }
     EXPECT_EQ(stored.substr(32), SecurityPreferences::StoredKey("other").substr(32));
   }
-  EXPECT_NE(SecurityPreferences::StoredKey("PlayerData"), SecurityPreferences::StoredKey("PlayerFeedbackData"));
+  EXPECT_NE(SecurityPreferences::StoredKey("PlayerData"),
+            SecurityPreferences::StoredKey("PlayerFeedbackData"));
 }
 
 TEST_F(SaveLoadTest, AnyChangedCharacterReadsAsAbsentOrAsALoadErrorNeverAsAnotherRecord) {
@@ -123,7 +127,9 @@ TEST_F(SaveLoadTest, AnyChangedCharacterReadsAsAbsentOrAsALoadErrorNeverAsAnothe
   store->SetString(storedKey, *SecurityPreferences::Encrypt(plain));
   std::string error;
   EXPECT_EQ(secure->GetObject<PlayerSecret>(DataController::PLAYER_DATA_KEY, nullptr, &error), nullptr);
-  EXPECT_TRUE(error.empty()) << "a hash mismatch reads as absent, without a message";
+  EXPECT_EQ(error, "the stored value does not match its integrity hash")
+      << "a hash mismatch reads as absent, and says so, so that the damaged value can be kept";
+  EXPECT_FALSE(secure->HasKey(DataController::PLAYER_DATA_KEY));
 }
 
 TEST_F(SaveLoadTest, AnUndecodableEntryIsALoadErrorAndThePlayerStartsOver) {

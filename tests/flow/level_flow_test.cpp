@@ -58,7 +58,7 @@ void EachDesign(skarrow::scene::GameContent& content, const std::function<void(T
 }
 
 // The table in use (design1): the gold reward is 45 at level 1 and 9 more per level, enemy
-// attack 8 + 1.6 and enemy hit points 40 + 8 per level; a loss pays 0.4 of the reward.
+// attack 8 + 1.9 and enemy hit points 40 + 9.5 per level; a loss pays 0.3 of the reward.
 constexpr int kRewardLevel2 = 54;
 constexpr int kRewardLevel3 = 63;
 constexpr int kRewardLevel9 = 117;
@@ -124,7 +124,7 @@ TEST(LevelFlowTest, ALostLevelPaysTheLoseShareAndStaysOnItsLevel) {
   EXPECT_TRUE(InOrder(h.Names(), {GP::NEW_GAME, GP::ALLY_SHIP_SHOOT, GP::ENEMY_SHIP_SHOOT, GP::GAMEOVER}));
   EXPECT_EQ(h.Count(GP::ENEMY_SHIP_DEAD), 0);
   EXPECT_EQ(kRewardLevel3, 63);
-  EXPECT_EQ(h.game().goldCollect, 25) << "0.4 of 63 is 25.2";
+  EXPECT_EQ(h.game().goldCollect, 18) << "0.3 of 63 is 18.9";
   EXPECT_EQ(h.player().levelGame, level);
   EXPECT_EQ(wild.lastStrength(), 0.0f);
 }
@@ -140,10 +140,10 @@ TEST(LevelFlowTest, ThreeEnemiesAreFacedInTurnPayTheirSharesAndFireAFifthOfASeco
   GameHarness h(o);
   ASSERT_EQ(h.enemies().size(), 3u);
   // Level 9 takes one of the two rows of three-enemy shares; its first ship's hit points
-  // (of 104) tell which. Row 0 pays 34 % and 33 % of 117, row 1 50 % and 25 %.
+  // (45 % or 70 % of 116) tell which. Row 0 pays 34 % and 33 % of 117, row 1 50 % and 25 %.
   const int firstHp = h.enemies().front()->hitPoint->maxHP;
-  ASSERT_TRUE(firstHp == 46 || firstHp == 72) << firstHp;
-  const std::vector<int> sinkPays = firstHp == 46 ? std::vector<int>{39, 38} : std::vector<int>{58, 29};
+  ASSERT_TRUE(firstHp == 52 || firstHp == 81) << firstHp;
+  const std::vector<int> sinkPays = firstHp == 52 ? std::vector<int>{39, 38} : std::vector<int>{58, 29};
   const int reward = kRewardLevel9;
 
   // A wide first shot; the enemies' first bullets then land 0.2 s apart, as they left.
@@ -283,15 +283,15 @@ TEST(LevelFlowTest, ASecondGameOverChangesNothingAndWinStreaksRaiseTheOffset) {
 namespace {
 
 // Level 9 has three enemies with one of the two rows of shares (45/45/45 % hit points and
-// damage, or 70/35/35 % and 60/30/30 %) of 104 hit points and 21 attack; each replay after a
-// loss keeps 90 % of the damage: the third play 81 %.
+// damage, or 70/35/35 % and 60/30/30 %) of 116 hit points (40 + 8 x 9.5) and 23 attack
+// (8 + 8 x 1.9 = 23.2); each replay after a loss keeps 90 % of the damage: the third play 81 %.
 TEST(LevelSetUpTest, EnemiesTakeTheirSharesAndLoseDamageOnReplays) {
   struct Row {
     std::vector<int> hp, damage, thirdPlayDamage;
   };
   const Row rows[] = {
-      {{46, 46, 46}, {9, 9, 9}, {7, 7, 7}},   // 46.8; 9.45; 0.81 x 9 = 7.29
-      {{72, 36, 36}, {12, 6, 6}, {9, 4, 4}},  // 72.8, 36.4; 12.6, 6.3; 9.72, 4.86
+      {{52, 52, 52}, {10, 10, 10}, {8, 8, 8}},  // 52.2; 10.35; 0.81 x 10 = 8.1
+      {{81, 40, 40}, {13, 6, 6}, {10, 4, 4}},   // 81.2, 40.6; 13.8, 6.9; 10.53, 4.86
   };
   for (int plays : {1, 3}) {
     GameHarness h(Level(9, [](Tarsk::Game& g) {

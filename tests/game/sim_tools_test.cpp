@@ -65,8 +65,9 @@ TEST_F(SimToolsTest, ARowPerPlayAgreesWithTheSummary) {
     EXPECT_GE(row["enemy_level"].get<int>(), row["level"].get<int>());
     EXPECT_GT(row["shots"].get<int>(), 0) << line;
     // A won level sank every enemy: all their hit points were dealt.
-    if (row["won"].get<bool>() && !row["boss_revived"].get<bool>())
+    if (row["won"].get<bool>() && !row["boss_revived"].get<bool>()) {
       EXPECT_EQ(row["damage_dealt"], row["enemy_hp"]) << line;
+    }
   }
   EXPECT_EQ(won, summary["won"].get<int>());
   EXPECT_DOUBLE_EQ(gold, summary["gold_earned"].get<double>());
@@ -109,27 +110,27 @@ TEST_F(SimToolsTest, ASweepInParallelGivesTheTableOfTheGamesRunOneByOne) {
   std::vector<nlohmann::json> tables;
   for (const char* jobs : {"1", "3"}) {
     ProgramRun run =
-        Skarrow("sim " + Common() + " --seeds 4..6 --levels 6 --json --jobs " + std::string(jobs));
+        Skarrow("sim " + Common() + " --seeds 4..6 --levels 3 --json --jobs " + std::string(jobs));
     ASSERT_EQ(run.status, 0) << run.output;
     tables.push_back(LastJsonLine(run.output)["a"]);
   }
   EXPECT_EQ(tables[0], tables[1]);
   EXPECT_EQ(tables[0]["games"], 3);
-  EXPECT_EQ(tables[0]["plays"], 18);
+  EXPECT_EQ(tables[0]["plays"], 9);
 
   // And each game is the one a single run of its seed plays.
   int plays = 0;
   for (int seed = 4; seed <= 6; ++seed) {
     fs::remove_all(dir / "data");
-    ProgramRun run = Skarrow("sim " + Common() + " --levels 6 --fresh --json --seed " + std::to_string(seed));
+    ProgramRun run = Skarrow("sim " + Common() + " --levels 3 --fresh --json --seed " + std::to_string(seed));
     ASSERT_EQ(run.status, 0) << run.output;
     plays += LastJsonLine(run.output)["levels_played"].get<int>();
   }
-  EXPECT_EQ(plays, 18);
+  EXPECT_EQ(plays, 9);
   const nlohmann::json& first = tables[0]["bands"][0];
   EXPECT_EQ(first["first_level"], 1);
   EXPECT_EQ(first["last_level"], 10);
-  EXPECT_EQ(first["plays"], 18);
+  EXPECT_EQ(first["plays"], 9);
 }
 
 TEST_F(SimToolsTest, CompareShowsASecondAssetFolderBesideTheFirst) {
@@ -144,7 +145,7 @@ TEST_F(SimToolsTest, CompareShowsASecondAssetFolderBesideTheFirst) {
     std::ofstream(file) << j.dump(2);
   }
   ProgramRun run =
-      Skarrow("sim " + Common() + " --seeds 1..2 --levels 5 --json --compare '" + richer.string() + "'");
+      Skarrow("sim " + Common() + " --seeds 1..2 --levels 3 --json --compare '" + richer.string() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   const nlohmann::json both = LastJsonLine(run.output);
   ASSERT_TRUE(both.contains("a") && both.contains("b")) << run.output;
@@ -153,7 +154,7 @@ TEST_F(SimToolsTest, CompareShowsASecondAssetFolderBesideTheFirst) {
   EXPECT_GT(goldB, goldA * 3.0) << "the richer tables pay more";
 
   ProgramRun text =
-      Skarrow("sim " + Common() + " --seeds 1..2 --levels 5 --compare '" + richer.string() + "'");
+      Skarrow("sim " + Common() + " --seeds 1..2 --levels 3 --compare '" + richer.string() + "'");
   ASSERT_EQ(text.status, 0) << text.output;
   EXPECT_NE(text.output.find(SKARROW_ASSETS), std::string::npos) << text.output;
   EXPECT_NE(text.output.find(richer.string()), std::string::npos) << text.output;

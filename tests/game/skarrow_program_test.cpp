@@ -148,14 +148,14 @@ constexpr SeededFigure kSeededRun[] = {
     {"won", 10},
     {"lost", 0},
     {"level_reached", 11},
-    {"gold_earned", 1971},
-    {"gold_spent", 1580},
-    {"upgrades_bought", 20},
+    {"gold_earned", 1287},
+    {"gold_spent", 1072},
+    {"upgrades_bought", 16},
     {"cards_bought", 0},
     {"ads_shown", 10},
-    {"interstitials_shown", 4},
-    {"rewarded_ads_shown", 6},
-    {"game_seconds", 693.8},
+    {"interstitials_shown", 7},
+    {"rewarded_ads_shown", 3},
+    {"game_seconds", 671.3},
 };
 
 TEST_F(SkarrowProgramTest, ASeededRunPlaysItsKnownFigures) {

@@ -81,8 +81,11 @@ TEST_F(ServicesServerClockTest, TheStoredUrlIsAskedAfterStartAndTheRefreshIsAnno
   BuildGame(DeviceConfig());
   ASSERT_TRUE(WaitForRefresh());
   EXPECT_EQ(hits.load(), 1);
-  for (const auto& h : recorder->heard)
-    if (h.name == Service::UPDATE_TIME_SERVER) EXPECT_EQ(h.sender, nullptr) << "raised with no sender";
+  for (const auto& h : recorder->heard) {
+    if (h.name == Service::UPDATE_TIME_SERVER) {
+      EXPECT_EQ(h.sender, nullptr) << "raised with no sender";
+    }
+  }
   auto time = services->TimeServer();
   ASSERT_TRUE(time->IsHaveTimeNow());
   // 1970-01-02 00:00:00 UTC in ticks.

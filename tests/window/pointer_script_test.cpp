@@ -1,7 +1,11 @@
 #include "platform/backend/pointer_script.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +84,10 @@ TEST(PointerScriptTest, AMistakeNamesTheFileTheLineAndWhatIsWrong) {
       {"0.5 move 1 two\n", "play.txt:1: 'move' needs two numbers"},
       {"0.5 up 1 2 3\n", "play.txt:1: unexpected '3'"},
       {"\n\n0.5 quit now\n", "play.txt:3: unexpected 'now'"},
+      // A double beyond float range would be an infinite position.
+      {"1.2 up 300777777777777777777777777777777777777777777777777 650\n",
+       "play.txt:1: 'up' position is outside -1000000 to 1000000 pixels"},
+      {"0.5 move 10 -1000001\n", "play.txt:1: 'move' position is outside"},
   };
   for (const Case& c : cases) {
     auto result = Parse(c.text);
@@ -104,6 +112,33 @@ TEST(PointerScriptTest, AdvanceHandsOutEachDueActionOnceInOrder) {
   script.Advance(10.0, record);
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
   EXPECT_TRUE(script.finished());
+}
+
+TEST(PointerScriptTest, OnlyARegularFileOfBoundedSizeIsRead) {
+  char pattern[] = "/tmp/skarrow-script-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  const std::filesystem::path big = dir / "big.txt";
+  {
+    std::ofstream out(big);
+    const std::string line = "0.5 move 1 1\n";
+    for (std::uintmax_t n = 0; n <= PointerScript::kMaxFileSize / line.size(); ++n) out << line;
+  }
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero: cannot be read: it is not a regular file"},
+      {dir.string(), dir.string() + ": cannot be read: it is a folder, not a script"},
+      {big.string(), big.string() + ": is larger than 16 MiB"},
+  };
+  for (const Case& c : cases) {
+    auto result = PointerScript::Load(c.path);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.path;
+    EXPECT_EQ(std::get<std::string>(result), c.says);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PointerScriptTest, AMissingFileSaysSo) {

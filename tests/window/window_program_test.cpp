@@ -26,7 +26,8 @@ struct ProgramRun {
 
 // `env` goes in front of the command (VAR=value ...); no sound card is needed.
 ProgramRun Skarrow(const std::string& args, const std::string& env = "") {
-  const std::string command = "SDL_AUDIODRIVER=dummy " + env + " '" + std::string(SKARROW_BINARY) + "' " + args + " 2>&1";
+  const std::string command =
+      "SDL_AUDIODRIVER=dummy " + env + " '" + std::string(SKARROW_BINARY) + "' " + args + " 2>&1";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -112,8 +113,8 @@ TEST_F(WindowProgramTest, TheDemoScreenshotShowsSkySeaAndShipsAtEverySize) {
   for (const Case& c : {Case{"540x960", 540, 960}, Case{"800x600", 800, 600}}) {
     SCOPED_TRACE(c.size);
     const fs::path shot = dir / (std::string(c.size) + ".png");
-    ProgramRun run = Skarrow("play --demo-scene --size " + std::string(c.size) + " --screenshot '" + shot.string() +
-                             "' --after-frames 20 " + Common());
+    ProgramRun run = Skarrow("play --demo-scene --size " + std::string(c.size) + " --screenshot '" +
+                             shot.string() + "' --after-frames 20 " + Common());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("wrote " + shot.string()), std::string::npos) << run.output;
     const Picture pic = Load(shot);
@@ -156,7 +157,8 @@ TEST_F(WindowProgramTest, AScriptedPressDragAndReleaseReachTheGameAndEndTheRun) 
                            "0.40 move 320 650\n"
                            "0.60 up 320 650\n"
                            "1.00 quit\n";
-  ProgramRun run = Skarrow("play --demo-scene --env development --script '" + script.string() + "' " + Common());
+  ProgramRun run =
+      Skarrow("play --demo-scene --env development --script '" + script.string() + "' " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   // Window pixels from the top-left become game pixels from the bottom-left (960 high).
   EXPECT_NE(run.output.find("input: pointer down at (270, 260)"), std::string::npos) << run.output;
@@ -170,7 +172,8 @@ TEST_F(WindowProgramTest, AScriptedPressDragAndReleaseReachTheGameAndEndTheRun) 
 
 TEST_F(WindowProgramTest, AHouseAdCoversTheGameWithItsCloseButtonInTheCorner) {
   const fs::path shot = dir / "ad.png";
-  ProgramRun run = Skarrow("play --demo-ads --screenshot '" + shot.string() + "' --after-frames 20 " + Common());
+  ProgramRun run =
+      Skarrow("play --demo-ads --screenshot '" + shot.string() + "' --after-frames 20 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("ads: Displayed Interstitial"), std::string::npos) << run.output;
   const Picture pic = Load(shot);
@@ -194,12 +197,16 @@ TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest)
                            "0.90 down 270 950\n"
                            "0.95 up 270 950\n"
                            "1.20 quit\n";
-  ProgramRun run = Skarrow("play --demo-ads --env development --script '" + script.string() + "' " + Common());
+  ProgramRun run =
+      Skarrow("play --demo-ads --env development --script '" + script.string() + "' " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("ads: Hidden Interstitial"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("ads: Clicked Banner"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("pointer down at (489"), std::string::npos) << "the ad's tap reached the game\n" << run.output;
-  EXPECT_EQ(run.output.find("pointer down at (270, 10)"), std::string::npos) << "the banner's tap reached the game\n" << run.output;
+  EXPECT_EQ(run.output.find("pointer down at (489"), std::string::npos) << "the ad's tap reached the game\n"
+                                                                        << run.output;
+  EXPECT_EQ(run.output.find("pointer down at (270, 10)"), std::string::npos)
+      << "the banner's tap reached the game\n"
+      << run.output;
   EXPECT_NE(run.output.find("input: pointer down at (270, 260)"), std::string::npos) << run.output;
 }
 
@@ -207,7 +214,8 @@ TEST_F(WindowProgramTest, TapsOnTheAdAndTheBannerAreTheirsAndTheGameGetsTheRest)
 // the enemy ahead of it, both standing out from the water around them.
 TEST_F(WindowProgramTest, TheGamesBattleShowsSkySeaAndBothShips) {
   const fs::path shot = dir / "battle.png";
-  ProgramRun run = Skarrow("play --fixed-step --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
+  ProgramRun run =
+      Skarrow("play --fixed-step --screenshot '" + shot.string() + "' --after-frames 90 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
@@ -241,15 +249,18 @@ TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
     out << "1.60 down 270 480\n1.70 up 270 480\n5.50 down 270 480\n5.80 move 272 470\n";
   }
   const fs::path shot = dir / "aim.png";
-  ProgramRun run = Skarrow("play --fixed-step --seed 25 --script '" + script.string() + "' --screenshot '" + shot.string() +
-                           "' --after-seconds 8.0 " + Common());
+  ProgramRun run = Skarrow("play --fixed-step --seed 25 --script '" + script.string() + "' --screenshot '" +
+                           shot.string() + "' --after-seconds 8.0 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
   // The yellow aim markers stand on the enemy only while aiming.
-  const int markers = pic.Count(0.15f, 0.85f, 0.3f, 0.7f, [](float r, float g, float b) { return r > 0.85f && g > 0.75f && b < 0.35f; });
+  const int markers = pic.Count(0.15f, 0.85f, 0.3f, 0.7f, [](float r, float g, float b) {
+    return r > 0.85f && g > 0.75f && b < 0.35f;
+  });
   EXPECT_GT(markers, 300) << "the enemy's markers in the sight";
-  const int white = pic.Count(0.2f, 0.8f, 0.77f, 0.83f, [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
+  const int white = pic.Count(0.2f, 0.8f, 0.77f, 0.83f,
+                              [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; });
   EXPECT_GT(white, 200) << "the release hint under the sight";
 }
 
@@ -258,8 +269,8 @@ TEST_F(WindowProgramTest, TheSightOpensOnTheEnemyWhileTheFingerIsDown) {
 // game-over screen has settled: its header, the tripling offer and the way on.
 TEST_F(WindowProgramTest, TheGameOverScreenAfterTheBotsFirstLevel) {
   const fs::path shot = dir / "gameover.png";
-  ProgramRun run = Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --screenshot '" + shot.string() +
-                           "' --screenshot-on game-over " + Common());
+  ProgramRun run = Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --screenshot '" +
+                           shot.string() + "' --screenshot-on game-over " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
@@ -267,14 +278,19 @@ TEST_F(WindowProgramTest, TheGameOverScreenAfterTheBotsFirstLevel) {
   const engine::Color sky = pic.Patch(0.1f, 0.05f, 3);
   EXPECT_GT(sky.b, sky.r + 0.2f) << "the battle still shows behind the screen " << Describe(sky);
   // The header: a wide banner of a warm colour across the upper third.
-  const int banner = pic.Count(0.1f, 0.9f, 0.26f, 0.36f, [](float r, float g, float b) { return r > 0.8f && b < 0.35f; });
+  const int banner =
+      pic.Count(0.1f, 0.9f, 0.26f, 0.36f, [](float r, float g, float b) { return r > 0.8f && b < 0.35f; });
   EXPECT_GT(banner, 12000) << "the header's banner";
   // The tripling offer: a green button in the lower half, and the white "NO, THANKS" under it.
-  const int offer = pic.Count(0.2f, 0.8f, 0.6f, 0.68f, [](float r, float g, float b) { return g > r + 0.2f && g > b + 0.1f; });
+  const int offer = pic.Count(0.2f, 0.8f, 0.6f, 0.68f,
+                              [](float r, float g, float b) { return g > r + 0.2f && g > b + 0.1f; });
   EXPECT_GT(offer, 8000) << "the x3 button";
-  const int noThanks = pic.Count(0.3f, 0.7f, 0.72f, 0.77f, [](float r, float g, float b) { return r > 0.75f && g > 0.75f && b > 0.75f; });
+  const int noThanks = pic.Count(0.3f, 0.7f, 0.72f, 0.77f, [](float r, float g, float b) {
+    return r > 0.75f && g > 0.75f && b > 0.75f;
+  });
   EXPECT_GT(noThanks, 300) << "the way on without the offer";
-  EXPECT_NE(run.output.find("enemies 0/"), std::string::npos) << "the level ended with the enemy sunk\n" << run.output;
+  EXPECT_NE(run.output.find("enemies 0/"), std::string::npos) << "the level ended with the enemy sunk\n"
+                                                              << run.output;
 }
 
 // A player's first turn through the window: tap to play, touch and hold to aim (the sight
@@ -284,11 +300,12 @@ TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {
   {
     std::ofstream out(script);
     out << "1.60 down 270 480\n1.70 up 270 480\n"  // tap to play; the camera rides to the cannon
-        << "5.50 down 270 480\n"                     // the first touch of the turn: aim
-        << "7.00 up 270 480\n"                       // fire where the sight opened
+        << "5.50 down 270 480\n"                   // the first touch of the turn: aim
+        << "7.00 up 270 480\n"                     // fire where the sight opened
         << "13.0 quit\n";
   }
-  ProgramRun run = Skarrow("play --fixed-step --seed 1 --env development --script '" + script.string() + "' " + Common());
+  ProgramRun run =
+      Skarrow("play --fixed-step --seed 1 --env development --script '" + script.string() + "' " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const size_t at = run.output.find("enemies ");
   ASSERT_NE(at, std::string::npos) << run.output;
@@ -415,18 +432,44 @@ TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
       << again.output;
 }
 
+// A save that cannot be opened: the game plays on in memory, and a red band across
+// every screen, below the level's title, says that progress is not being kept.
+TEST_F(WindowProgramTest, APlayerWhoseProgressCannotBeSavedIsToldOnScreen) {
+  auto redBand = [](const Picture& pic) {
+    return pic.Count(0.05f, 0.95f, 0.15f, 0.25f,
+                     [](float r, float g, float b) { return r > 0.4f && g < 0.2f && b < 0.2f; });
+  };
+  const fs::path fine = dir / "fine.png";
+  ProgramRun run =
+      Skarrow("play --fixed-step --screenshot '" + fine.string() + "' --after-frames 30 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_LT(redBand(Load(fine)), 200) << "no band while the save works";
+
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data" / "preferences.db" / "in-the-way");
+  const fs::path shot = dir / "unsaved.png";
+  run = Skarrow("play --fixed-step --screenshot '" + shot.string() + "' --after-frames 30 " + Common());
+  EXPECT_EQ(run.status, 0) << "announced at the start, playing in memory is no failure\n" << run.output;
+  EXPECT_NE(run.output.find("the save cannot be written this run"), std::string::npos) << run.output;
+  const Picture pic = Load(shot);
+  ASSERT_EQ(pic.width, 540);
+  EXPECT_GT(redBand(pic), 5000) << "the band across the screen";
+}
+
 TEST_F(WindowProgramTest, AScreenshotThatIsNotWrittenFailsTheRun) {
   fs::create_directories(dir / "blocked");
   std::ofstream(dir / "blocked" / "file") << "x";
   // A folder where the file should be: nothing can be written there.
   const fs::path shot = dir / "blocked" / "file" / "shot.png";
-  ProgramRun run = Skarrow("play --demo-scene --screenshot '" + shot.string() + "' --after-frames 2 " + Common());
+  ProgramRun run =
+      Skarrow("play --demo-scene --screenshot '" + shot.string() + "' --after-frames 2 " + Common());
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("shot.png"), std::string::npos) << run.output;
 
   // A run that ends before the screenshot's frame is not a success either.
   const fs::path late = dir / "late.png";
-  run = Skarrow("play --demo-scene --frames 5 --screenshot '" + late.string() + "' --after-frames 50 " + Common());
+  run = Skarrow("play --demo-scene --frames 5 --screenshot '" + late.string() + "' --after-frames 50 " +
+                Common());
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("late.png: not written"), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(late));

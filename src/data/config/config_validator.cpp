@@ -44,6 +44,25 @@ std::string Number(double value) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
+// The largest values a playable game needs. Prices, gold and stats: a level's reward or a ship's
+// attack beyond a million takes the economy out of float precision and the counting animations
+// with it.
+constexpr double kMaxAmount = 1e6;
+constexpr double kMaxLevel = 1e6;
+constexpr double kMaxBaseLevel = 1000.0;
+constexpr double kMaxTweenScale = 10.0;
+constexpr double kMaxScale = 100.0;
+constexpr double kMaxSpeed = 100.0;
+constexpr double kMaxAimSpeed = 1000.0;
+constexpr double kMaxDelay = 10.0;      // seconds
+constexpr double kMaxDistance = 100.0;  // world units
+constexpr double kMaxSkillUses = 10.0;  // per boss fight
+constexpr double kMaxSmallCount = 1000.0;
+constexpr double kMaxCards = 10000.0;
+constexpr double kMaxWeight = 1e6;
+constexpr double kMaxPitch = 10.0;
+constexpr double kMaxResetSeconds = 366.0 * 24 * 3600;
+
 constexpr const char* kRarityNames[] = {"Common", "Rare", "Epic", "Legendary", "Mythical"};
 
 std::string RarityName(int rarity) {
@@ -71,7 +90,7 @@ void Range(ConfigValidator& v, std::string_view field, const glm::vec2& range) {
 void Track(ConfigValidator& v, std::string_view member, const UpgradeItem& item, bool positiveBase) {
   auto scope = v.Enter(member);
   ValidateAsset(v, item);
-  if (positiveBase) v.Positive("baseValue", item.baseValue);
+  if (positiveBase) v.PositiveUpTo("baseValue", item.baseValue, kMaxAmount);
 }
 
 void Weights(ConfigValidator& v, std::string_view field, const std::vector<int>& weights, std::size_t count) {
@@ -82,7 +101,7 @@ void Weights(ConfigValidator& v, std::string_view field, const std::vector<int>&
   }
   long long sum = 0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
-    v.NonNegative(fmt::format("{}[{}]", field, i), weights[i]);
+    v.UpTo(fmt::format("{}[{}]", field, i), weights[i], kMaxWeight);
     sum += weights[i];
   }
   if (sum <= 0) v.Fail(field, "the weights add up to 0; at least one must be positive");
@@ -111,7 +130,8 @@ void Audio(ConfigValidator& v, std::string_view member, const AudioConfig& audio
     v.Fail("listAudio", "needs at least one clip: its length is read first");
   for (std::size_t i = 0; i < audio.listAudio.size(); ++i)
     v.NotBlank(fmt::format("listAudio[{}]", i), audio.listAudio[i]);
-  v.Positive("pitchRange", audio.pitchRange.x);
+  v.PositiveUpTo("pitchRange", audio.pitchRange.x, kMaxPitch);
+  v.PositiveUpTo("pitchRange", audio.pitchRange.y, kMaxPitch);
   Range(v, "pitchRange", audio.pitchRange);
   v.Fraction("volumnRange", audio.volumnRange.x);
   v.Fraction("volumnRange", audio.volumnRange.y);
@@ -143,8 +163,9 @@ void ConfigValidator::Fail(std::string_view field, std::string problem) {
   if (!m_Error) m_Error = ConfigError{m_File, Path(field), std::move(problem)};
 }
 
+// Written so that NaN fails every check: it compares false with everything.
 void ConfigValidator::NonNegative(std::string_view field, double value) {
-  if (value < 0.0) Fail(field, fmt::format("must not be negative (is {})", Number(value)));
+  if (!(value >= 0.0)) Fail(field, fmt::format("must not be negative (is {})", Number(value)));
 }
 
 void ConfigValidator::Positive(std::string_view field, double value) {
@@ -152,9 +173,19 @@ void ConfigValidator::Positive(std::string_view field, double value) {
 }
 
 void ConfigValidator::Between(std::string_view field, double value, double min, double max) {
-  if (value < min || value > max) {
+  if (!(value >= min && value <= max)) {
     Fail(field, fmt::format("must be from {} to {} (is {})", Number(min), Number(max), Number(value)));
   }
+}
+
+void ConfigValidator::UpTo(std::string_view field, double value, double max) {
+  if (!(value >= 0.0)) return NonNegative(field, value);
+  if (!(value <= max)) Fail(field, fmt::format("must be at most {} (is {})", Number(max), Number(value)));
+}
+
+void ConfigValidator::PositiveUpTo(std::string_view field, double value, double max) {
+  if (!(value > 0.0)) return Positive(field, value);
+  if (!(value <= max)) Fail(field, fmt::format("must be at most {} (is {})", Number(max), Number(value)));
 }
 
 void ConfigValidator::NotBlank(std::string_view field, std::string_view text) {
@@ -165,23 +196,30 @@ void ConfigValidator::MinCount(std::string_view field, std::size_t count, std::s
   if (count < min) Fail(field, fmt::format("needs at least {} entries (has {})", min, count));
 }
 
-void ValidateAsset(ConfigValidator&, const EmptyConfig&) {}
+void ValidateAsset(ConfigValidator& v, const EmptyConfig& c) {
+  v.Between("configData", c.configData, -kMaxAmount, kMaxAmount);
+}
 void ValidateAsset(ConfigValidator&, const SimpleProgressConfig&) {}
-void ValidateAsset(ConfigValidator&, const ShipPowerConfig&) {}
+void ValidateAsset(ConfigValidator& v, const ShipPowerConfig& c) {
+  // Not read by the game; bounded like every other number all the same.
+  v.UpTo("a", c.a, kMaxAmount);
+  v.UpTo("b", c.b, kMaxAmount);
+  v.UpTo("c", c.c, kMaxAmount);
+}
 
 void ValidateAsset(ConfigValidator& v, const UpgradeItem& item) {
-  v.NonNegative("basePrice", item.basePrice);
-  v.NonNegative("priceIncrease", item.priceIncrease);
-  v.NonNegative("baseValue", item.baseValue);
-  v.NonNegative("valueAddPerLevel", item.valueAddPerLevel);
-  v.NonNegative("baseLevel", item.baseLevel);
+  v.UpTo("basePrice", item.basePrice, kMaxAmount);
+  v.UpTo("priceIncrease", item.priceIncrease, kMaxAmount);
+  v.UpTo("baseValue", item.baseValue, kMaxAmount);
+  v.UpTo("valueAddPerLevel", item.valueAddPerLevel, kMaxAmount / 10.0);
+  v.UpTo("baseLevel", item.baseLevel, kMaxBaseLevel);
 }
 
 void ValidateAsset(ConfigValidator& v, const DesignConfig& d) {
-  v.NonNegative("goldAtStart", d.goldAtStart);
+  v.UpTo("goldAtStart", d.goldAtStart, kMaxAmount);
   Track(v, "goldWin", d.goldWin, false);
   v.Fraction("goldLoseRatio", d.goldLoseRatio);
-  v.Positive("powerBarSpeed", d.powerBarSpeed);
+  v.PositiveUpTo("powerBarSpeed", d.powerBarSpeed, kMaxSpeed);
   v.Fraction("allyMinDamageRatio", d.allyMinDamageRatio);
   Track(v, "allyAttack", d.allyAttack, true);
   Track(v, "allyHitPoint", d.allyHitPoint, true);
@@ -198,7 +236,7 @@ void ValidateAsset(ConfigValidator& v, const DesignConfig& d) {
     for (std::size_t i = 0; i < d.enemyPowerByLevel.size(); ++i) {
       auto item = v.Enter(i);
       const PowerByLevel& entry = d.enemyPowerByLevel[i];
-      v.NonNegative("level", entry.level);
+      v.UpTo("level", entry.level, kMaxLevel);
       v.Fraction("minMax", entry.minMax.x);
       v.Fraction("minMax", entry.minMax.y);
       Range(v, "minMax", entry.minMax);
@@ -212,19 +250,22 @@ void ValidateAsset(ConfigValidator& v, const DesignConfig& d) {
 }
 
 void ValidateAsset(ConfigValidator& v, const DesignTweenScale& t) {
-  v.NonNegative("cameraMove", t.cameraMove);
-  v.NonNegative("bulletMove", t.bulletMove);
-  v.NonNegative("shipInfo", t.shipInfo);
-  v.Positive("shipSink", t.shipSink);  // the sinking plays at 1 / shipSink speed
-  v.NonNegative("coinMove", t.coinMove);
-  v.NonNegative("delayAfterShipInfo", t.delayAfterShipInfo);
+  // Factors on the battle's durations: beyond kMaxTweenScale a level takes minutes of nothing.
+  v.UpTo("cameraMove", t.cameraMove, kMaxTweenScale);
+  v.UpTo("bulletMove", t.bulletMove, kMaxTweenScale);
+  v.UpTo("shipInfo", t.shipInfo, kMaxTweenScale);
+  v.PositiveUpTo("shipSink", t.shipSink, kMaxTweenScale);  // the sinking plays at 1 / shipSink speed
+  v.UpTo("coinMove", t.coinMove, kMaxTweenScale);
+  v.UpTo("delayAfterShipInfo", t.delayAfterShipInfo, kMaxTweenScale);
 }
 
 void ValidateAsset(ConfigValidator& v, const SideCannonConfig& c) {
-  v.NonNegative("attackDamageRatio", c.attackDamageRatio);
-  v.NonNegative("countMax", c.countMax);
-  v.NonNegative("delayByColumn", c.delayByColumn);
-  v.NonNegative("delayByRow", c.delayByRow);
+  v.UpTo("attackDamageRatio", c.attackDamageRatio, kMaxScale);
+  v.UpTo("countMax", c.countMax, kMaxSmallCount);
+  v.UpTo("delayByColumn", c.delayByColumn, kMaxDelay);
+  v.UpTo("delayByRow", c.delayByRow, kMaxDelay);
+  for (int i = 0; i < 3; ++i)
+    v.Between(fmt::format("spaceSize[{}]", i), c.spaceSize[i], -kMaxDistance, kMaxDistance);
   for (std::size_t i = 0; i < c.showUpgradeRatio.size(); ++i) {
     v.Percent(fmt::format("showUpgradeRatio[{}]", i), c.showUpgradeRatio[i]);
   }
@@ -366,11 +407,12 @@ void ValidateAsset(ConfigValidator& v, const TextData& t) {
 
 void ValidateAsset(ConfigValidator& v, const BossPowerData& b) {
   auto scope = v.Enter("power");
-  v.NonNegative("damageScale", b.power.damageScale);
-  v.Positive("hpScale", b.power.hpScale);
-  v.NonNegative("doubleShootAmount", b.power.doubleShootAmount);
-  v.NonNegative("blockDamageAmount", b.power.blockDamageAmount);
-  v.NonNegative("reviveAmount", b.power.reviveAmount);
+  v.UpTo("damageScale", b.power.damageScale, kMaxScale);
+  v.PositiveUpTo("hpScale", b.power.hpScale, kMaxScale);
+  // Each is a skill use in one boss fight: a boss that revives for ever never sinks.
+  v.UpTo("doubleShootAmount", b.power.doubleShootAmount, kMaxSkillUses);
+  v.UpTo("blockDamageAmount", b.power.blockDamageAmount, kMaxSkillUses);
+  v.UpTo("reviveAmount", b.power.reviveAmount, kMaxSkillUses);
 }
 
 void ValidateAsset(ConfigValidator& v, const SlotMachineData& s) {
@@ -379,8 +421,8 @@ void ValidateAsset(ConfigValidator& v, const SlotMachineData& s) {
 }
 
 void ValidateAsset(ConfigValidator& v, const ArenaConfig& a) {
-  v.Positive("winCount", a.winCount);
-  v.Positive("resetTime", a.resetTime);
+  v.PositiveUpTo("winCount", a.winCount, kMaxSmallCount);
+  v.PositiveUpTo("resetTime", a.resetTime, kMaxResetSeconds);
   v.NotBlank("nameData", a.nameData);
   if (a.Names().empty()) v.Fail("nameData", fmt::format("the names file \"{}\" holds no names", a.nameData));
   for (std::size_t i = 0; i < a.Names().size(); ++i) {
@@ -407,7 +449,8 @@ void ValidateAsset(ConfigValidator& v, const ArenaConfig& a) {
     const ArenaShipPowerConfig& p = a.listPowerConfig[i];
     const int type = static_cast<int>(p.powerType);
     if (type < 0 || type > 2) v.Fail("powerType", fmt::format("0 Weak, 1 Normal or 2 Strong (is {})", type));
-    v.Positive("minScale", p.minScale);
+    v.PositiveUpTo("minScale", p.minScale, kMaxScale);
+    v.UpTo("maxScale", p.maxScale, kMaxScale);
     if (p.maxScale < p.minScale) {
       v.Fail("maxScale",
              fmt::format("must not be below minScale ({} < {})", Number(p.maxScale), Number(p.minScale)));
@@ -416,13 +459,13 @@ void ValidateAsset(ConfigValidator& v, const ArenaConfig& a) {
 }
 
 void ValidateAsset(ConfigValidator& v, const SniperConfig& s) {
-  v.NonNegative("aimDragScale", s.aimDragScale);
-  v.NonNegative("aimDragSpeed", s.aimDragSpeed);
-  v.NonNegative("aimShakeSpeed", s.aimShakeSpeed);
-  v.NonNegative("aimShakeChangeTime", s.aimShakeChangeTime);
-  v.NonNegative("aimShootFreezeTime", s.aimShootFreezeTime);
-  v.NonNegative("aimDamageScale", s.aimDamageScale);
-  v.NonNegative("aimSideSpeed", s.aimSideSpeed);
+  v.UpTo("aimDragScale", s.aimDragScale, kMaxScale);
+  v.UpTo("aimDragSpeed", s.aimDragSpeed, kMaxAimSpeed);
+  v.UpTo("aimShakeSpeed", s.aimShakeSpeed, kMaxAimSpeed);
+  v.UpTo("aimShakeChangeTime", s.aimShakeChangeTime, kMaxDelay);
+  v.UpTo("aimShootFreezeTime", s.aimShootFreezeTime, kMaxDelay);
+  v.UpTo("aimDamageScale", s.aimDamageScale, kMaxScale);
+  v.UpTo("aimSideSpeed", s.aimSideSpeed, kMaxAimSpeed);
 }
 
 void ValidateAsset(ConfigValidator& v, const ShipCollectiblesEntity& e) {
@@ -465,18 +508,18 @@ void ValidateAsset(ConfigValidator& v, const ShipCollectiblesEntity& e) {
     }
     v.NotBlank("name", p.name);
     v.NotBlank("codeName", p.codeName);
-    v.Positive("baseAtk", p.baseAtk);
-    v.Positive("baseHp", p.baseHp);
-    v.NonNegative("increaseAtk", p.increaseAtk);
-    v.NonNegative("increaseHp", p.increaseHp);
-    v.NonNegative("percentPerLevel", p.percentPerLevel);
-    v.NonNegative("maxSideGun", p.maxSideGun);
-    v.NonNegative("adsRarityWeight", p.adsRarityWeight);
-    v.NonNegative("rarityWeight", p.rarityWeight);
-    v.NonNegative("rarityTypeWeight", p.rarityTypeWeight);
-    v.NonNegative("cardCountUnlock", p.cardCountUnlock);
-    v.NonNegative("adsCardCountUnlock", p.adsCardCountUnlock);
-    v.NonNegative("giftCard", p.giftCard);
+    v.PositiveUpTo("baseAtk", p.baseAtk, kMaxAmount);
+    v.PositiveUpTo("baseHp", p.baseHp, kMaxAmount);
+    v.UpTo("increaseAtk", p.increaseAtk, kMaxAmount / 10.0);
+    v.UpTo("increaseHp", p.increaseHp, kMaxAmount / 10.0);
+    v.UpTo("percentPerLevel", p.percentPerLevel, 100.0);
+    v.UpTo("maxSideGun", p.maxSideGun, kMaxSmallCount);
+    v.UpTo("adsRarityWeight", p.adsRarityWeight, kMaxWeight);
+    v.UpTo("rarityWeight", p.rarityWeight, kMaxWeight);
+    v.UpTo("rarityTypeWeight", p.rarityTypeWeight, kMaxWeight);
+    v.UpTo("cardCountUnlock", p.cardCountUnlock, kMaxCards);
+    v.UpTo("adsCardCountUnlock", p.adsCardCountUnlock, kMaxCards);
+    v.UpTo("giftCard", p.giftCard, kMaxCards);
   }
   if (!ships.empty() && rarityWeight <= 0.0) {
     v.Fail("", "the rarityWeight of the first ship of each rarity add up to 0; no card could be drawn");
@@ -487,7 +530,7 @@ void ValidateAsset(ConfigValidator& v, const ShipCollectiblesEntity& e) {
 }
 
 void ValidateAsset(ConfigValidator& v, const ServicesConfig& s) {
-  v.Positive("bundleVersion", s.bundleVersion);
+  v.PositiveUpTo("bundleVersion", s.bundleVersion, 1e9);
   auto list = v.Enter("abTestConfigs");
   std::set<std::string> keys;
   for (std::size_t i = 0; i < s.abTestConfigs.size(); ++i) {
@@ -512,7 +555,7 @@ void ValidateAsset(ConfigValidator& v, const ServicesConfig& s) {
     }
     long long sum = 0;
     for (std::size_t k = 0; k < t.ListRandomRatio.size(); ++k) {
-      v.NonNegative(fmt::format("ListRandomRatio[{}]", k), t.ListRandomRatio[k]);
+      v.UpTo(fmt::format("ListRandomRatio[{}]", k), t.ListRandomRatio[k], kMaxWeight);
       sum += t.ListRandomRatio[k];
     }
     if (sum <= 0) v.Fail("ListRandomRatio", "the weights add up to 0; at least one must be positive");

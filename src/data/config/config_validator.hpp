@@ -60,6 +60,9 @@ class ConfigValidator {
   void Fail(std::string_view field, std::string problem);
   void NonNegative(std::string_view field, double value);
   void Positive(std::string_view field, double value);
+  // From 0 (or above 0) to `max`; a value below says so the way NonNegative (or Positive) does.
+  void UpTo(std::string_view field, double value, double max);
+  void PositiveUpTo(std::string_view field, double value, double max);
   void Between(std::string_view field, double value, double min, double max);
   void Fraction(std::string_view field, double value) { Between(field, value, 0.0, 1.0); }
   void Percent(std::string_view field, double value) { Between(field, value, 0.0, 100.0); }

@@ -120,12 +120,21 @@ ValueOrError<Settings> Settings::Load(const fs::path& file) {
   const auto st = fs::status(file, ec);
   if (!fs::exists(st)) return R::Fail(name + " does not exist");
   if (fs::is_directory(st)) return R::Fail(name + " is a folder, not a file");
+  // A device or a pipe (/dev/zero) could be read for ever.
+  if (!fs::is_regular_file(st)) return R::Fail(name + " is not a regular file");
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec) return R::Fail(name + " cannot be read: " + ec.message());
+  if (size > kMaxFileSize)
+    return R::Fail(name + " is larger than " + std::to_string(kMaxFileSize / 1024) + " KiB");
   std::ifstream in(file, std::ios::binary);
   if (!in) return R::Fail(name + " cannot be read: " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
+  // One byte more than its size tells a file that grows while it is read.
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return R::Fail(name + " cannot be read");
-  return Parse(text.str(), file);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > size) return R::Fail(name + " changed while it was read");
+  return Parse(text, file);
 }
 
 ValueOrError<Settings> Settings::Parse(std::string_view text, const fs::path& source) {
@@ -155,6 +164,11 @@ ValueOrError<Settings> Settings::Parse(std::string_view text, const fs::path& so
     const auto [line, column] = LineAndColumn(text, e.byte);
     return R::Fail(name + " is not valid JSON (line " + std::to_string(line) + ", column " +
                    std::to_string(column) + ")");
+  } catch (const Json::out_of_range&) {
+    // A number beyond the range of a double (1e400); the parser's message would quote it.
+    return R::Fail(name + " holds a number too large to read");
+  } catch (const Json::exception&) {
+    return R::Fail(name + " is not valid JSON");
   }
   if (!root.is_object()) return R::Fail(name + " must hold a JSON object, but holds " + KindOf(root));
   if (!duplicate.empty()) return R::Fail(name + ": key " + Quoted(duplicate) + " appears more than once");

@@ -21,6 +21,8 @@ class Settings {
  public:
   static constexpr std::string_view kFileName = "settings.json";
   static constexpr std::string_view kEnvVar = "SKARROW_SETTINGS";
+  // Larger files are refused before they are read: the real one is a few hundred bytes.
+  static constexpr std::uintmax_t kMaxFileSize = 1024u * 1024u;
 
   static constexpr std::string_view kApplicationId = "application_id";
   static constexpr std::string_view kVersion = "version";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <istream>
@@ -30,6 +31,8 @@ class PointerScript {
     int line = 0;
   };
   using Result = std::variant<PointerScript, std::string>;  // the script, or what is wrong
+  // Larger files are refused before they are read.
+  static constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
 
   // The error names the source and the line ("demo.txt:3: ...").
   static Result Parse(std::istream& in, const std::string& sourceName);

@@ -22,7 +22,8 @@ struct LogState {
   std::shared_ptr<spdlog::logger> console;
 
   LogState() {
-    console = std::make_shared<spdlog::logger>("skarrow", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    console =
+        std::make_shared<spdlog::logger>("skarrow", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     console->set_pattern("[%l] %v");
     console->set_level(spdlog::level::trace);
   }
@@ -35,11 +36,16 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogType t) {
   switch (t) {
-    case LogType::Log: return spdlog::level::info;
-    case LogType::Warning: return spdlog::level::warn;
-    case LogType::Assert: return spdlog::level::err;
-    case LogType::Error: return spdlog::level::err;
-    case LogType::Exception: return spdlog::level::critical;
+    case LogType::Log:
+      return spdlog::level::info;
+    case LogType::Warning:
+      return spdlog::level::warn;
+    case LogType::Assert:
+      return spdlog::level::err;
+    case LogType::Error:
+      return spdlog::level::err;
+    case LogType::Exception:
+      return spdlog::level::critical;
   }
   return spdlog::level::info;
 }
@@ -71,6 +77,12 @@ void Log::SetConsoleEcho(bool on) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   s.echo = on;
+}
+
+bool Log::ConsoleEcho() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.echo;
 }
 
 std::vector<LogLine> Log::Recent(std::size_t max) {

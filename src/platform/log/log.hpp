@@ -49,6 +49,7 @@ class Log {
 
   // Echo to the terminal (stderr). Off for headless runs that print their own progress.
   static void SetConsoleEcho(bool on);
+  static bool ConsoleEcho();
 
   // The most recent lines that passed the filter, oldest first (for the log viewer and tests).
   static std::vector<LogLine> Recent(std::size_t max = 200);

@@ -35,27 +35,58 @@ void JsonLinesFile::AppendEvent(std::string_view sdk, std::string_view call, std
       {{"sdk", sdk}, {"call", call}, {"name", name}, {"params", std::move(params)}, {"time", timeSeconds}});
 }
 
+bool JsonLinesFile::OpenLocked() {
+  std::error_code ec;
+  if (m_Path.has_parent_path()) std::filesystem::create_directories(m_Path.parent_path(), ec);
+  m_Out.open(m_Path, std::ios::out | std::ios::app | std::ios::binary);
+  if (!m_Out) {
+    m_Failed = true;
+    Log::Error("analytics events file cannot be opened: " + m_Path.string());
+    return false;
+  }
+  m_Size = std::filesystem::file_size(m_Path, ec);
+  if (ec) m_Size = 0;
+  return true;
+}
+
+void JsonLinesFile::RotateLocked() {
+  m_Out.close();
+  auto numbered = [this](int n) {
+    std::filesystem::path p = m_Path;
+    p += "." + std::to_string(n);
+    return p;
+  };
+  std::error_code ec;
+  std::filesystem::remove(numbered(m_KeptFiles), ec);
+  for (int n = m_KeptFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+  if (m_KeptFiles >= 1)
+    std::filesystem::rename(m_Path, numbered(1), ec);
+  else
+    std::filesystem::remove(m_Path, ec);
+  if (ec)
+    Log::Warning("analytics events file could not be rotated: " + m_Path.string() + ": " + ec.message());
+  OpenLocked();
+}
+
 void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
   // Invalid UTF-8 in a name must not throw out of an SDK call; it is replaced instead.
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  text += '\n';
   std::lock_guard lock(m_Mutex);
   if (m_Failed) return;
-  if (!m_Out.is_open()) {
-    std::error_code ec;
-    if (m_Path.has_parent_path()) std::filesystem::create_directories(m_Path.parent_path(), ec);
-    m_Out.open(m_Path, std::ios::out | std::ios::app | std::ios::binary);
-    if (!m_Out) {
-      m_Failed = true;
-      Log::Error("analytics events file cannot be opened: " + m_Path.string());
-      return;
-    }
+  if (!m_Out.is_open() && !OpenLocked()) return;
+  if (m_Size > 0 && m_Size + text.size() > m_RotateBytes) {
+    RotateLocked();
+    if (m_Failed) return;
   }
-  m_Out << text << '\n';
+  m_Out << text;
   m_Out.flush();
   if (!m_Out) {
     m_Failed = true;
     Log::Error("analytics events file cannot be written: " + m_Path.string());
+    return;
   }
+  m_Size += text.size();
 }
 
 }  // namespace engine::sdk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,7 +24,14 @@ class JsonLinesFile {
   // `analytics-events.jsonl` in the application's data folder; empty while that is unset.
   static std::filesystem::path DefaultPath();
 
-  explicit JsonLinesFile(std::filesystem::path path) : m_Path(std::move(path)) {}
+  // At this size the file is rotated: it becomes `.1`, `.1` becomes `.2`, and so on, and the
+  // oldest of kKeptFiles goes; a new file starts.
+  static constexpr std::uintmax_t kRotateBytes = 4u * 1024u * 1024u;
+  static constexpr int kKeptFiles = 3;
+
+  explicit JsonLinesFile(std::filesystem::path path, std::uintmax_t rotateBytes = kRotateBytes,
+                         int keptFiles = kKeptFiles)
+      : m_Path(std::move(path)), m_RotateBytes(rotateBytes), m_KeptFiles(keptFiles) {}
   JsonLinesFile(const JsonLinesFile&) = delete;
   JsonLinesFile& operator=(const JsonLinesFile&) = delete;
 
@@ -38,9 +46,15 @@ class JsonLinesFile {
   const std::filesystem::path& path() const { return m_Path; }
 
  private:
+  bool OpenLocked();
+  void RotateLocked();
+
   const std::filesystem::path m_Path;
+  const std::uintmax_t m_RotateBytes;
+  const int m_KeptFiles;
   std::mutex m_Mutex;
   std::ofstream m_Out;
+  std::uintmax_t m_Size = 0;  // of the open file
   bool m_Failed = false;
 };
 

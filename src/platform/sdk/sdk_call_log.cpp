@@ -13,30 +13,48 @@ std::string SdkCall::ToString() const {
   return text + ")";
 }
 
+template <class F>
+void SdkCallLog::ForEachOldestFirst(F&& f) const {
+  // Before the ring wraps m_Next is 0 and this is plain order.
+  for (std::size_t i = 0; i < m_Ring.size(); ++i) f(m_Ring[(m_Next + i) % m_Ring.size()]);
+}
+
 void SdkCallLog::Record(std::string name, std::vector<std::string> args) {
   std::lock_guard lock(m_Mutex);
-  m_Calls.push_back({std::move(name), std::move(args)});
   ++m_Total;
-  while (m_Calls.size() > m_Capacity) m_Calls.pop_front();
+  if (m_Ring.size() < m_Capacity) {
+    m_Ring.push_back({std::move(name), std::move(args)});
+    return;
+  }
+  SdkCall& slot = m_Ring[m_Next];
+  m_Next = (m_Next + 1) % m_Capacity;
+  // Assigned in place, so the slot's buffers are reused rather than freed and allocated again.
+  slot.name.assign(name);
+  slot.args.resize(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) slot.args[i].assign(args[i]);
 }
 
 std::vector<SdkCall> SdkCallLog::Calls() const {
   std::lock_guard lock(m_Mutex);
-  return {m_Calls.begin(), m_Calls.end()};
+  std::vector<SdkCall> out;
+  out.reserve(m_Ring.size());
+  ForEachOldestFirst([&](const SdkCall& c) { out.push_back(c); });
+  return out;
 }
 
 std::vector<SdkCall> SdkCallLog::CallsNamed(std::string_view name) const {
   std::lock_guard lock(m_Mutex);
   std::vector<SdkCall> out;
-  std::copy_if(m_Calls.begin(), m_Calls.end(), std::back_inserter(out),
-               [&](const SdkCall& c) { return c.name == name; });
+  ForEachOldestFirst([&](const SdkCall& c) {
+    if (c.name == name) out.push_back(c);
+  });
   return out;
 }
 
 std::size_t SdkCallLog::Count(std::string_view name) const {
   std::lock_guard lock(m_Mutex);
   return static_cast<std::size_t>(
-      std::count_if(m_Calls.begin(), m_Calls.end(), [&](const SdkCall& c) { return c.name == name; }));
+      std::count_if(m_Ring.begin(), m_Ring.end(), [&](const SdkCall& c) { return c.name == name; }));
 }
 
 std::size_t SdkCallLog::TotalRecorded() const {
@@ -46,7 +64,8 @@ std::size_t SdkCallLog::TotalRecorded() const {
 
 void SdkCallLog::Clear() {
   std::lock_guard lock(m_Mutex);
-  m_Calls.clear();
+  m_Ring.clear();
+  m_Next = 0;
 }
 
 }  // namespace engine::sdk

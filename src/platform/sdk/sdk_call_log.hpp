@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,11 +18,13 @@ struct SdkCall {
   friend bool operator==(const SdkCall&, const SdkCall&) = default;
 };
 
-// Every call the game makes on a simulated SDK, for tests to read back. Bounded, so a long
-// headless run does not grow without end; the oldest calls go first.
+// The recent calls the game made on a simulated SDK, for tests to read back. A ring of fixed
+// size: once full, each call takes the slot (and the string buffers) of the oldest, so a long
+// headless run keeps the same memory from its first levels on.
 class SdkCallLog {
  public:
-  static constexpr std::size_t kDefaultCapacity = 4096;
+  // A few levels' worth of calls; a test that needs more asks for more.
+  static constexpr std::size_t kDefaultCapacity = 256;
 
   explicit SdkCallLog(std::size_t capacity = kDefaultCapacity) : m_Capacity(capacity == 0 ? 1 : capacity) {}
 
@@ -39,9 +40,13 @@ class SdkCallLog {
   void Clear();
 
  private:
+  template <class F>
+  void ForEachOldestFirst(F&& f) const;
+
   const std::size_t m_Capacity;
   mutable std::mutex m_Mutex;
-  std::deque<SdkCall> m_Calls;
+  std::vector<SdkCall> m_Ring;  // grows to m_Capacity, then wraps
+  std::size_t m_Next = 0;       // the slot the next call takes once the ring is full
   std::size_t m_Total = 0;
 };
 

@@ -22,6 +22,8 @@ class PreferenceStore {
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
   virtual bool Save() = 0;
+  // Why the last Save() failed; empty after a save that worked (or for stores that cannot fail).
+  virtual std::string lastSaveError() const { return {}; }
 
   // The store the running game uses; an in-memory one until the host installs another.
   static PreferenceStore& Current();

@@ -126,7 +126,25 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file,
   OpenFile();
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { CloseDb(); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  if (m_Db) Checkpoint();
+  CloseDb();
+}
+
+bool SqlitePreferenceStore::readOnly() const { return m_Db && sqlite3_db_readonly(m_Db, "main") == 1; }
+
+bool SqlitePreferenceStore::Checkpoint() {
+  if (!m_Db) return false;
+  int logPages = 0, folded = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logPages, &folded);
+  if (rc != SQLITE_OK) {
+    Log::Warningf("Preference store {}: the write-ahead log could not be folded into the file: {}",
+                  m_Path.string(), Describe(m_Db, rc));
+    return false;
+  }
+  m_WalPages = 0;
+  return true;
+}
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   auto it = m_Values.find(key);
@@ -176,20 +194,24 @@ void SqlitePreferenceStore::DeleteAll() {
 
 bool SqlitePreferenceStore::Save() {
   if (!m_Db) {
+    m_LastSaveError = fmt::format("preference store {} is not open: {}", m_Path.string(), m_Message);
     Log::Errorf("Preference store {} is not open, nothing was written: {}", m_Path.string(), m_Message);
     return false;
   }
+  m_LastSaveError.clear();
   if (!m_ClearAll && m_Dirty.empty()) return true;
   std::string reason;
   if (RunSave(reason)) {
     m_Dirty.clear();
     m_ClearAll = false;
+    if (m_WalPages > kCheckpointPages) Checkpoint();
     return true;
   }
   if (!sqlite3_get_autocommit(m_Db)) {
     std::string ignored;
     StepOnce(m_Db, m_Rollback, ignored);
   }
+  m_LastSaveError = fmt::format("preference store {}: {}", m_Path.string(), reason);
   Log::Errorf("Preference store {}: the save failed and nothing was written: {}", m_Path.string(), reason);
   return false;
 }
@@ -232,6 +254,7 @@ void SqlitePreferenceStore::OpenFile() {
   bool created = false;
   Attempt attempt = Attempt::Failed;
   std::error_code ec;
+  const bool wasEmpty = fs::is_regular_file(m_Path, ec) && fs::file_size(m_Path, ec) == 0 && !ec;
   if (m_Path.has_parent_path()) fs::create_directories(m_Path.parent_path(), ec);
   if (ec)
     reason = fmt::format("could not create the folder {}: {}", m_Path.parent_path().string(), ec.message());
@@ -258,6 +281,12 @@ void SqlitePreferenceStore::OpenFile() {
   }
   if (attempt == Attempt::Ok) {
     m_Status = created ? OpenStatus::Created : OpenStatus::Opened;
+    if (created && wasEmpty) {
+      // Nothing to keep aside, but the player had a save here: say that it was empty.
+      m_Message = fmt::format("Preference store {} was an empty file (0 bytes); a new store was started",
+                              m_Path.string());
+      Log::Warning(m_Message);
+    }
     return;
   }
   CloseDb();
@@ -272,6 +301,11 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(bool& created, std
   const auto st = fs::status(m_Path, ec);
   if (fs::exists(st) && !fs::is_regular_file(st)) {
     reason = "the path is not a regular file";
+    return Attempt::Failed;
+  }
+  // SQLite would make the file a dangling link points to, somewhere nobody looks for a save.
+  if (fs::is_symlink(fs::symlink_status(m_Path, ec)) && !fs::exists(st)) {
+    reason = "the path is a link to nothing";
     return Attempt::Failed;
   }
 
@@ -338,6 +372,15 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(bool& created, std
     }
   }
   if (!PrepareStatements(reason)) return Attempt::Failed;
+  // The hook replaces SQLite's own automatic checkpoint (which leaves the log at full length):
+  // Save checkpoints, truncating, once the log passes kCheckpointPages.
+  sqlite3_wal_hook(
+      m_Db,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqlitePreferenceStore*>(self)->m_WalPages = pages;
+        return SQLITE_OK;
+      },
+      this);
   sqlite3_db_config(m_Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return Attempt::Ok;
 }

@@ -31,11 +31,14 @@ class SqlitePreferenceStore : public PreferenceStore {
   struct OpenResult {
     std::shared_ptr<SqlitePreferenceStore> store;  // never null
     OpenStatus status = OpenStatus::Failed;
-    std::string message;  // empty when the store simply opened or was created
+    std::string message;  // empty when the store simply opened or was created from nothing
   };
 
   static constexpr std::string_view kFileName = "preferences.db";
   static constexpr std::chrono::milliseconds kDefaultBusyTimeout{1000};
+  // A save that leaves the write-ahead log longer than this folds it into the file, so the file
+  // itself holds the game between clean exits and the log stays small.
+  static constexpr int kCheckpointPages = 256;
 
   // Opens `folder`/preferences.db, creating the folder and the file when missing.
   static OpenResult Open(const std::filesystem::path& folder);
@@ -59,6 +62,13 @@ class SqlitePreferenceStore : public PreferenceStore {
   // Writes every change since the last successful Save in one transaction. On failure nothing is
   // written, the error is logged, the changes stay pending and false is returned.
   bool Save() override;
+  std::string lastSaveError() const override { return m_LastSaveError; }
+
+  // Folds the write-ahead log into the file and empties it; also done on closing. False (and
+  // logged) when another connection kept it from finishing.
+  bool Checkpoint();
+  // Pages in the write-ahead log after the last commit.
+  int walPages() const { return m_WalPages; }
 
   OpenStatus status() const { return m_Status; }
   const std::string& message() const { return m_Message; }
@@ -66,6 +76,8 @@ class SqlitePreferenceStore : public PreferenceStore {
   // Where an unreadable file was kept; empty unless status() is MovedAside.
   const std::filesystem::path& movedAsidePath() const { return m_MovedAsidePath; }
   bool backedByFile() const { return m_Db != nullptr; }
+  // The file could only be opened for reading (its folder or disk is read-only): every save fails.
+  bool readOnly() const;
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -91,6 +103,8 @@ class SqlitePreferenceStore : public PreferenceStore {
   std::set<std::string, std::less<>> m_Dirty;
   bool m_ClearAll = false;
 
+  int m_WalPages = 0;
+  std::string m_LastSaveError;
   sqlite3* m_Db = nullptr;
   sqlite3_stmt* m_Begin = nullptr;
   sqlite3_stmt* m_Commit = nullptr;

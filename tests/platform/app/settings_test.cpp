@@ -58,6 +58,12 @@ TEST_F(SettingsFile, FilesThatCannotBeUsedAreNamedWithTheReason) {
       {"a text", "\"settings\"", tmp / "text.json", "must hold a JSON object, but holds a text"},
       {"duplicate key", "{\"version\": \"0.1.0\", \"store_url\": \"x\", \"version\": \"0.2.0\"}",
        tmp / "dup.json", "key \"version\" appears more than once"},
+      {"a number beyond double range", "{\"version\": 1e400}", tmp / "huge.json",
+       "a number too large to read"},
+      {"a negative one too", "{\"a\": [1, -1e999]}", tmp / "huge2.json", "a number too large to read"},
+      {"a device that never ends", std::nullopt, "/dev/zero", "is not a regular file"},
+      {"larger than any settings", "{\"a\": \"" + std::string(1024 * 1024, 'x') + "\"}", tmp / "big.json",
+       "is larger than 1024 KiB"},
   };
   for (const Case& c : cases) {
     if (c.content) WriteFile(c.file, *c.content);

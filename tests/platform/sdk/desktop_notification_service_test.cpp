@@ -11,7 +11,7 @@ using engine::sdk::DesktopNotificationService;
 
 TEST(DesktopNotificationService, ATimerRunsTheNotificationToolWithPlainArguments) {
   const DesktopNotificationService::Tools tools{"/usr/bin/systemd-run", "/usr/bin/systemctl",
-                                                "/usr/bin/notify-send"};
+                                                "/usr/bin/notify-send", ""};
   engine::sdk::LocalNotification n;
   n.title = "Skarrow";
   n.text = "-rf; $(reboot) 'quoted'";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/app/application.hpp"
@@ -94,6 +95,33 @@ TEST_F(JsonLinesFileTest, LinesAreAppendedAcrossRunsAndNeverBrokenByOddText) {
   EXPECT_EQ(lines[1]["params"], nlohmann::json::object()) << "params is always an object";
   EXPECT_NE(lines[1]["name"].get<std::string>().find("bad"), std::string::npos);
   EXPECT_DOUBLE_EQ(lines[1]["time"].get<double>(), 1.5);
+}
+
+TEST_F(JsonLinesFileTest, AtItsSizeTheFileIsRotatedKeepingTheLastFewWholeLines) {
+  const auto path = folder / "events.jsonl";
+  auto numbered = [&](int n) { return std::filesystem::path(path.string() + "." + std::to_string(n)); };
+  // Each line is about 70 bytes: four fit under 300, the fifth starts a new file.
+  JsonLinesFile file(path, 300, 2);
+  for (int i = 0; i < 40; ++i) file.AppendEvent("analytics", "LogEvent", "e" + std::to_string(i), {}, i);
+  for (const auto& p : {path, numbered(1), numbered(2)}) {
+    ASSERT_TRUE(std::filesystem::exists(p)) << p;
+    EXPECT_LE(std::filesystem::file_size(p), 300u) << p;
+    for (const auto& line : ReadJsonLines(p)) EXPECT_TRUE(line.is_object()) << p;
+  }
+  EXPECT_FALSE(std::filesystem::exists(numbered(3))) << "only two old files are kept";
+  // The newest lines are in the file itself, the ones before them in .1.
+  EXPECT_EQ(ReadJsonLines(path).back()["name"], "e39");
+  const auto previous = ReadJsonLines(numbered(1));
+  ASSERT_FALSE(previous.empty());
+  EXPECT_EQ(previous.back()["name"], "e" + std::to_string(39 - static_cast<int>(ReadJsonLines(path).size())));
+
+  // A file already past the size when a new run opens it is rotated at the first line.
+  {
+    JsonLinesFile again(path, 100, 2);
+    again.AppendEvent("analytics", "LogEvent", "next run", {}, 0.0);
+  }
+  ASSERT_EQ(ReadJsonLines(path).size(), 1u);
+  EXPECT_EQ(ReadJsonLines(path)[0]["name"], "next run");
 }
 
 TEST_F(JsonLinesFileTest, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {

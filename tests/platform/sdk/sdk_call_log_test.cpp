@@ -46,6 +46,24 @@ TEST(SdkCallLogTest, TheBoundDropsTheOldestButCountsEverything) {
   EXPECT_EQ(zero.Calls().size(), 1u);
 }
 
+TEST(SdkCallLogTest, ARingWrappedManyTimesKeepsTheLastCallsInOrderWithTheirOwnArguments) {
+  SdkCallLog log(4);
+  for (int i = 0; i < 23; ++i) {
+    std::vector<std::string> args;
+    for (int k = 0; k < i % 3; ++k) args.push_back(std::to_string(i) + "." + std::to_string(k));
+    log.Record(i % 2 ? "Odd" : "Even", args);
+  }
+  const std::vector<SdkCall> expected{
+      {"Odd", {"19.0"}}, {"Even", {"20.0", "20.1"}}, {"Odd", {}}, {"Even", {"22.0"}}};
+  EXPECT_EQ(log.Calls(), expected);
+  EXPECT_EQ(log.Count("Odd"), 2u);
+  EXPECT_EQ(log.CallsNamed("Even"), (std::vector<SdkCall>{expected[1], expected[3]}));
+  EXPECT_EQ(log.TotalRecorded(), 23u);
+  log.Clear();
+  log.Record("After");
+  EXPECT_EQ(log.Calls(), (std::vector<SdkCall>{{"After", {}}}));
+}
+
 TEST(SdkCallLogTest, CallsFromManyThreadsAreAllKeptAndEachThreadsStayInOrder) {
   constexpr int kThreads = 4, kPerThread = 500;
   SdkCallLog log(kThreads * kPerThread);

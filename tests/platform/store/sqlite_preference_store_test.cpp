@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -304,6 +306,29 @@ TEST_F(SqliteStoreTest, DiskStateAfterReopeningFollowsOnlySavedEdits) {
   }
 }
 
+TEST_F(SqliteStoreTest, TheWriteAheadLogIsFoldedIntoTheFileOnceItPassesItsSizeAndOnClosing) {
+  const std::filesystem::path wal = StorePath().string() + "-wal";
+  const std::string record(20'000, 'r');  // about five pages a save
+  std::uintmax_t largest = 0;
+  {
+    auto store = OpenStore();
+    for (int i = 0; i < 600; ++i) {
+      store->SetString("PlayerData", record + std::to_string(i));
+      ASSERT_TRUE(store->Save());
+      ASSERT_LE(store->walPages(), SqlitePreferenceStore::kCheckpointPages + 8) << i;
+      largest = std::max(largest, std::filesystem::file_size(wal));
+    }
+    EXPECT_TRUE(store->Checkpoint());
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u) << "the log is emptied, not only replayed";
+  }
+  // One save past the limit at most; SQLite's own checkpoint would leave it at 4 MB.
+  EXPECT_LE(largest, (SqlitePreferenceStore::kCheckpointPages + 8) * 4096u);
+  EXPECT_TRUE(!std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0)
+      << "closing folds it too";
+  SqlitePreferenceStore reopened(StorePath());
+  EXPECT_EQ(reopened.GetString("PlayerData"), record + "599");
+}
+
 TEST_F(SqliteStoreTest, NegativeZeroReplacesZero) {
   // 0.0 == -0.0, so a store that skips "unchanged" values by comparing them would keep the old sign.
   {
@@ -401,6 +426,16 @@ TEST_F(SqliteStoreTest, WithoutAUsableFileTheStoreKeepsValuesInMemoryAndSaveFail
          store_test::WriteBytes(folder() / "plain-file", "x");
          return folder() / "plain-file" / "sub" / "preferences.db";
        }},
+      {"the store is a link to nothing",
+       [&] {
+         std::filesystem::create_symlink(folder() / "gone.db", folder() / "dangling.db");
+         return folder() / "dangling.db";
+       }},
+      {"the store is a link to a device",
+       [&] {
+         std::filesystem::create_symlink("/dev/null", folder() / "device.db");
+         return folder() / "device.db";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -418,6 +453,7 @@ TEST_F(SqliteStoreTest, WithoutAUsableFileTheStoreKeepsValuesInMemoryAndSaveFail
     Log::ClearRecent();
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(Log::RecentContains(path.string()));
+    EXPECT_NE(store.lastSaveError().find(path.string()), std::string::npos) << store.lastSaveError();
   }
 }
 

@@ -179,6 +179,9 @@ TEST_F(RecoveryTest, AnEmptyFileIsANewStoreNotAnUnreadableOne) {
   SqlitePreferenceStore store(StorePath());
   EXPECT_EQ(store.status(), Status::Created);
   EXPECT_TRUE(store.movedAsidePath().empty());
+  EXPECT_EQ(store.message(), "Preference store " + StorePath().string() +
+                                 " was an empty file (0 bytes); a new store was started")
+      << "a save cut to nothing is not passed over in silence";
   for (const auto& name : store_test::FileNames(folder()))
     EXPECT_EQ(name.find("unreadable"), std::string::npos) << name;
 }
