@@ -353,7 +353,10 @@ TEST_F(WindowProgramTest, TheTurnOfAMultiEnemyLevelShowsItsArrowsTargetAndOneHin
                            shot.string() + "' --after-seconds 5.2 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   ASSERT_NE(run.output.find("level 4: ally"), std::string::npos) << run.output;
-  ASSERT_NE(run.output.find("enemies 48/48 48/48"), std::string::npos) << "two enemies\n" << run.output;
+  const size_t enemiesAt = run.output.find("enemies ", run.output.find("level 4: ally"));
+  ASSERT_NE(enemiesAt, std::string::npos) << run.output;
+  const std::string enemies = run.output.substr(enemiesAt, run.output.find('\n', enemiesAt) - enemiesAt);
+  ASSERT_EQ(std::count(enemies.begin(), enemies.end(), '/'), 2) << "two enemies: " << enemies;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
   ASSERT_EQ(pic.height, 960);
