@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "collection/popup_buy_ship_choose_one.hpp"
+#include "collection/popup_choose_hidden_card.hpp"
+#include "collection/popup_ship_collection.hpp"
+#include "collection/ship_progress.hpp"
 #include "data/game.hpp"
 #include "data/record_fields.hpp"
 #include "data/run_state_switches.hpp"
@@ -58,6 +62,7 @@
 #include "sim/sim_runner.hpp"
 #include "sim/sweep.hpp"
 #include "ui/game_over_group.hpp"
+#include "ui/popup/group_popup.hpp"
 #include "ui/ui_group.hpp"
 
 namespace {
@@ -131,7 +136,7 @@ struct PlayOptions {
   std::optional<std::uint32_t> seed;  // both random streams, for a run that repeats
   float speed = 1.0f;
   bool autoplay = false;
-  std::string screenshotOn;  // a moment of the game instead of a frame or a time: "game-over"
+  std::string screenshotOn;  // a moment of the game instead of a frame or a time: "game-over", ...
   bool askConsent = false;
 };
 
@@ -147,6 +152,37 @@ std::unique_ptr<engine::DataFolderLock> g_DataFolderLock;
 
 // Why this run cannot save, when it cannot; the window tells the player.
 std::string g_StoreProblem;
+
+bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+// A popup is up with its backdrop darkened all the way.
+bool PopupSettled(Tarsk::BasePopup* popup) {
+  if (!popup || !popup->isShowing()) return false;
+  const engine::Image* backdrop = popup->blur();
+  return !backdrop || backdrop->color.a >= Tarsk::BasePopup::kBlurAlpha - 0.01f;
+}
+
+// The collection's moments of `--screenshot-on`: a ship offer whose cards wait to be taken, the
+// hidden cards after the first pick, the collection screen, the ship-progress panel at its claim.
+bool CollectionMomentShown(std::string_view moment) {
+  Tarsk::UIGroup* ui = Tarsk::BaseController::UI();
+  Tarsk::GroupPopup* popups = ui ? ui->GetGroupPopup() : nullptr;
+  if (!popups) return false;
+  if (moment == "card-offer") {
+    auto* popup = popups->GetPopup<Tarsk::PopupBuyShipChooseOne>();
+    return PopupSettled(popup) && Shown(popup->buttonClaimNormal.Get());
+  }
+  if (moment == "hidden-cards") {
+    auto* popup = popups->GetPopup<Tarsk::PopupChooseHiddenCard>();
+    return PopupSettled(popup) && Shown(popup->buttonOpen1More.Get());
+  }
+  if (moment == "collection") return PopupSettled(popups->GetPopup<Tarsk::PopupShipCollection>());
+  if (moment == "ship-progress") {
+    const auto* panel = dynamic_cast<const Tarsk::ShipProgress*>(ui->shipProgress.Get());
+    return panel && Shown(panel->btnClaim.Get());
+  }
+  return false;
+}
 
 // The preference store in the data folder. An unreadable file has already been moved aside
 // (and logged) by the store. A store that cannot be opened at all stops a run that must save
@@ -351,7 +387,8 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     backend.SetAfterRender([&] {
       if (shotTaken) return;
       if (!play.screenshotOn.empty()) {
-        if (!GameOverShown()) return;
+        if (play.screenshotOn == "game-over" ? !GameOverShown() : !CollectionMomentShown(play.screenshotOn))
+          return;
       } else if (play.afterSeconds > 0.0 ? engine::Time::time() < play.afterSeconds
                                          : backend.framesRun() != play.afterFrames) {
         return;
@@ -610,9 +647,11 @@ int main(int argc, char** argv) {
       ->check(FiniteRange(0.001, 1'000'000.0))
       ->needs(shotOpt);
   playCmd
-      ->add_option("--screenshot-on", play.screenshotOn,
-                   "Take the screenshot at a moment of the game: game-over")
-      ->check(CLI::IsMember({"game-over"}))
+      ->add_option(
+          "--screenshot-on", play.screenshotOn,
+          "Take the screenshot at a moment of the game: game-over, card-offer, hidden-cards, collection, "
+          "ship-progress")
+      ->check(CLI::IsMember({"game-over", "card-offer", "hidden-cards", "collection", "ship-progress"}))
       ->needs(shotOpt);
   playCmd->add_option("--script", play.script, "Replay the timed pointer actions of FILE");
   playCmd->add_flag("--autoplay", play.autoplay, "Let the bot play");

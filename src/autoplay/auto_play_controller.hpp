@@ -14,8 +14,9 @@ namespace Tarsk {
 class UIController;
 
 // The bot: while the run state's `isAutoPlay` is set it plays by itself through the same
-// controls a player presses, after waiting for them to be shown: it starts levels, buys the
-// cheaper upgrade while the gold lasts, fires the direct shot without aiming, and leaves the
+// controls a player presses, after waiting for them to be shown: it starts levels, buys ship
+// cards and then the cheaper upgrade while the gold lasts, takes a card from each offer
+// (sometimes the advertisement's), fires the direct shot without aiming, and leaves the
 // game-over screen (sometimes through the tripling advertisement).
 class AutoPlayController : public BaseController, public IController, public IEventListener {
   ENGINE_COMPONENT(AutoPlayController)
@@ -38,6 +39,12 @@ class AutoPlayController : public BaseController, public IController, public IEv
  private:
   UIController* GetUIController();
   engine::Routine IEOnCameraNewGame();
+  // Takes a card of the choose-one ship offer, switches to a better ship, buys on.
+  engine::Routine IEOnCollectChooseOne();
+  // The hidden-card reward: turns one card over and takes what it gave.
+  engine::Routine IEOnCollectHiddenCard();
+  // Starts the level once the start is offered, unless something else started it meanwhile.
+  engine::Routine TapPlayWhenOffered();
   engine::Routine IETryUpgrade();
   engine::Routine LeaveGameOverWhenShown();
   // Waits until `condition` holds, then two more frames, then runs `action`.

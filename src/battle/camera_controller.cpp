@@ -112,8 +112,8 @@ void CameraController::MoveCameraToAimSniper(float time) {
   if (!ally || !cam) return;
   ally->LookAtShip(group->enemy.Get());
   const Cannon* cannon = ally->cannon.Get();
-  cam->MoveCameraToParent(cannon ? cannon->cameraSniperPos.Get() : ally->cannonCameraObj.Get(), CameraMove() * time,
-                          {});
+  cam->MoveCameraToParent(cannon ? cannon->cameraSniperPos.Get() : ally->cannonCameraObj.Get(),
+                          CameraMove() * time, {});
 }
 
 void CameraController::SniperEndAimCamera() {
@@ -141,11 +141,16 @@ void CameraController::MoveCameraToWaitEnemy() {
   if (!ally || !cam) return;
   cam->MoveCameraTo(ally->waitEnemyCameraObj.Get(), 1.5f, {});
   engine::Ref<GamePlayGroup> g(group);
-  tw::DelayedCall(1.0f, [g] {
+  // The side cannons answer the enemy the camera waits on. When that enemy has just sunk, the
+  // battle flow ends the turn itself and the next enemy is no one to fire at: a volley at it
+  // would end the turn a second time and the enemies would fire twice.
+  engine::Ref<Ship> waitedOn(group->enemy.Get());
+  tw::DelayedCall(1.0f, [g, waitedOn] {
     if (!g) return;
     Ship* a = g->ally.Get();
     const Ship* e = g->enemy.Get();
-    if (a && a->IsHaveSideCannons() && e && e->IsAlive()) a->StartFireSideCannon(1, 1, 0.0f);
+    if (a && a->IsHaveSideCannons() && e && e == waitedOn.Get() && e->IsAlive())
+      a->StartFireSideCannon(1, 1, 0.0f);
   }).SetLink(engine::Ref<engine::Object>(gameObject()));
 }
 
@@ -155,7 +160,8 @@ void CameraController::MoveCameraToWinPos() {
   CameraData* cam = group ? group->mainCamera.Get() : nullptr;
   if (!ally || !cam) return;
   const Tarsk::Game* game = Game();
-  engine::Transform* view = (game && game->isTankAttack) ? ally->cannonCameraObj.Get() : ally->winCameraObj.Get();
+  engine::Transform* view =
+      (game && game->isTankAttack) ? ally->cannonCameraObj.Get() : ally->winCameraObj.Get();
   engine::Ref<GamePlayGroup> g(group);
   // The level ends on time even when another camera move (a late shot) cuts this one short:
   // a killed move never calls back.

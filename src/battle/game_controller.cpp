@@ -123,7 +123,8 @@ int GameController::GetEnemyCount() const {
   const GameConfig* config = Config();
   if (!player || !game) return 1;
   if (player->IsBossLevel() || game->IsInArena()) return 1;
-  if (game->isHaveMultiShip && config) return std::max(1, config->EnemyMultiShipData().ShipCountByLevel(player->levelGame));
+  if (game->isHaveMultiShip && config)
+    return std::max(1, config->EnemyMultiShipData().ShipCountByLevel(player->levelGame));
   return 1;
 }
 
@@ -175,7 +176,8 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
     for (const auto& e : group->listEnemy)
       if (Ship* s = e.Get(); s && s->IsAlive()) living.push_back(s);
     const int n = static_cast<int>(living.size());
-    for (int i = 0; i < n; ++i) living[static_cast<size_t>(i)]->StartFireCannon(i + 1, n, 0.2f * static_cast<float>(i));
+    for (int i = 0; i < n; ++i)
+      living[static_cast<size_t>(i)]->StartFireCannon(i + 1, n, 0.2f * static_cast<float>(i));
   } else if (gameEvent == GP::ALLY_SELECT_SHIP) {
     const auto chosen = EventParam::Get<bool>(param.p0);
     if (chosen && *chosen) EventController::RaiseEvent(GP::ALLY_NEW_SHIP);
@@ -223,8 +225,9 @@ void GameController::SetEnemy(bool isUpdateHealthUI) {
   for (int i = 0; i < n; ++i) group->CloneNewShip(false, n);
 
   const auto& shares = config->EnemyMultiShipData().MultiShipDataByShipCount(n);
-  const MultiShipStatPercentage pick =
-      shares.empty() ? MultiShipData::default1EnemyStat : RandomUtils::SampleWithSeed(shares, player->levelGame);
+  const MultiShipStatPercentage pick = shares.empty()
+                                           ? MultiShipData::default1EnemyStat
+                                           : RandomUtils::SampleWithSeed(shares, player->levelGame);
 
   const bool arena = game->IsInArena();
   const ArenaShipData* opponent = arena ? player->GetCurArenaData() : nullptr;
@@ -270,8 +273,9 @@ void GameController::SetEnemy(bool isUpdateHealthUI) {
     if (ally) enemy->RotateTankHead(0.0f, ally->transform()->position());
     enemy->RandomMove();
 
-    engine::Vector3 scale = (game->isRandomEnemyShip || game->isFixedNewEnemyShip) ? engine::Vector3(2.0f, 2.0f, -2.0f)
-                                                                                   : engine::Vector3(1.0f);
+    engine::Vector3 scale = (game->isRandomEnemyShip || game->isFixedNewEnemyShip)
+                                ? engine::Vector3(2.0f, 2.0f, -2.0f)
+                                : engine::Vector3(1.0f);
     if (boss)
       scale *= 2.0f;
     else if (share.shipSize == ShipSize::Big)
@@ -313,7 +317,8 @@ void GameController::SetUpNewAllyShip() {
   ally->onShipDead = [self] {
     if (self) self->OnAllyDead();
   };
-  EventController::RaiseEvent(GP::ON_CREATE_ALLY_DONE, EventParam(this, ally->hitPoint ? ally->hitPoint->hp : 0));
+  EventController::RaiseEvent(GP::ON_CREATE_ALLY_DONE,
+                              EventParam(this, ally->hitPoint ? ally->hitPoint->hp : 0));
 }
 
 void GameController::SetArenaInfo(Ship* ship) {
@@ -356,7 +361,8 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
 
   MapMove* move = group->mapMove.Get();
   if (move && !move->maps.empty())
-    if (engine::Transform* map = move->maps.front().Get()) enemy->transform()->SetParent(map, true);  // it sails away
+    if (engine::Transform* map = move->maps.front().Get())
+      enemy->transform()->SetParent(map, true);  // it sails away
   bool otherAlive = false;
   for (const auto& e : group->listEnemy)
     if (const Ship* s = e.Get(); s && s != enemy && s->IsAlive()) otherAlive = true;
@@ -370,14 +376,16 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
       // Only this level's wreck: a pooled ship may already sail in the next level.
       const GamePlayGroup* g = GamePlay();
       if (!wreck || !g) return;
-      const bool sunkHere = std::any_of(g->listEnemyDead.begin(), g->listEnemyDead.end(), [&](const engine::Ref<Ship>& s) {
-        return s && s->gameObject() == wreck.Get();
-      });
+      const bool sunkHere =
+          std::any_of(g->listEnemyDead.begin(), g->listEnemyDead.end(),
+                      [&](const engine::Ref<Ship>& s) { return s && s->gameObject() == wreck.Get(); });
       if (!sunkHere) return;
       engine::Transform* t = wreck->transform();
-      tw::MoveAxis(t, 1, t->localPosition().y - 5.0f, 5.0f, true).SetEase(engine::Ease::Linear).OnComplete([wreck] {
-        if (wreck) wreck->SetActive(false);
-      });
+      tw::MoveAxis(t, 1, t->localPosition().y - 5.0f, 5.0f, true)
+          .SetEase(engine::Ease::Linear)
+          .OnComplete([wreck] {
+            if (wreck) wreck->SetActive(false);
+          });
     });
   }
 
@@ -417,7 +425,8 @@ void GameController::OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param sha
       }
     } else {
       EventController::RaiseEvent(GP::CAMERA_ENEMY_SHIP);
-      After(1.5f, self.Get(), [] { EventController::RaiseEvent(GP::ALLY_SHIP_SHOOT_COMPLETE, EventParam(nullptr, 1.5f)); });
+      After(1.5f, self.Get(),
+            [] { EventController::RaiseEvent(GP::ALLY_SHIP_SHOOT_COMPLETE, EventParam(nullptr, 1.5f)); });
     }
     g->OnEnemyDead(dead.Get());
     if (isWin) {
@@ -527,7 +536,9 @@ void GameController::ChangeAllyShip() {
     PlayerSecret* player = PlayerData();
     if (!f || !game || !player) return;
     f->SetDamage(player->CurrentShipAttack());
-    f->SetCanFire(!game->isHaveShipCollection);
+    // With the collection a new ship waits for the turn to start, unless a tap started it
+    // while the ship sailed in: taking that turn back would leave the ally unable to fire.
+    if (!game->isHaveShipCollection) f->SetCanFire(true);
     if (GamePlayGroup* g = GamePlay()) g->SetEnemy(0, false);
     ShowStartScreen(true);
     if (!game->isHaveShipCollection && !game->isHaveHybridCollection)

@@ -7,6 +7,7 @@
 #include "battle/game_controller.hpp"
 #include "battle/sniper_controller.hpp"
 #include "battle/sound_group.hpp"
+#include "collection/ship_collection_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/formula_controller.hpp"
 #include "framework/base_behaviour.hpp"
@@ -66,6 +67,9 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   auto* sniper =
       scene.CreateGameObject("SniperController", root->transform())->AddComponent<Tarsk::SniperController>();
   scene.CreateGameObject("UIController", root->transform())->AddComponent<Tarsk::UIController>();
+  // After the screen's controller: it binds the start screen's card buttons the screen has built.
+  scene.CreateGameObject("ShipCollectionController", root->transform())
+      ->AddComponent<Tarsk::ShipCollectionController>();
   // After the screen's controller, which answers the end of the countdown.
   scene.CreateGameObject("CountdownController", root->transform())->AddComponent<Tarsk::CountdownController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/ui/input_field.hpp"
+#include "scene/collection_screen.hpp"
 #include "scene/screen_elements.hpp"
 #include "ui/active_button.hpp"
 #include "ui/popup/popup_gift_code.hpp"
@@ -140,8 +141,10 @@ Tarsk::GroupPopup* PopupScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) 
       IconButton(scene, "BtnSetting", root, {1.0f, 1.0f}, {-95.0f, -250.0f}, {130.0f, 130.0f}, "gear", kDim);
   ui.btnSetting->gameObject()->SetActive(false);
 
+  CollectionScreen::BuildShipProgress(scene, ui);
   GameObject* go = Stretch(scene, "GroupPopup", root);
   auto* group = go->AddComponent<Tarsk::GroupPopup>();
+  CollectionScreen::BuildPopups(scene, go->transform());
   BuildSetting(scene, go->transform());
   BuildRating(scene, go->transform());
   BuildGiftCode(scene, go->transform());

@@ -15,7 +15,7 @@ class IArenaGroup {
  public:
   // The controls the UI controller binds; any may be null.
   struct Buttons {
-    engine::Button* arena = nullptr;  // opens the popup
+    engine::Button* arena = nullptr;      // opens the popup
     engine::Button* arenaBack = nullptr;  // leaves a fight
     engine::Button* popupClose = nullptr;
     engine::Button* refresh = nullptr;

@@ -28,6 +28,8 @@
 #include "services/tracking_event/show_reward_ad_up_health.hpp"
 #include "services/tracking_event/show_reward_ad_x_money.hpp"
 #include "ui/game_over_group.hpp"
+#include "ui/i_popup_buy_card.hpp"
+#include "ui/i_popup_upgrade_hybrid_collection.hpp"
 #include "ui/popup/group_popup.hpp"
 #include "ui/popup/popup_gift_code.hpp"
 #include "ui/popup/popup_rating.hpp"
@@ -47,7 +49,8 @@ void UIController::BehaviourAwake() {
   for (GameOverGroup* group : {ui->gameOverGroup.Get(), ui->newGameOverGroup.Get()})
     if (group && config) group->OnInit(config->gameOverTextConfig.textNormal);
   const Tarsk::Game* game = Game();
-  if (GameOverGroup* active = ui->GetGameOverGroup()) active->SetupUIGameOver(game && game->isHaveRewardx3Gameover);
+  if (GameOverGroup* active = ui->GetGameOverGroup())
+    active->SetupUIGameOver(game && game->isHaveRewardx3Gameover);
 }
 
 void UIController::WireGameOverButtons(GameOverGroup* group) {
@@ -55,7 +58,8 @@ void UIController::WireGameOverButtons(GameOverGroup* group) {
   engine::Ref<UIController> self(this);
   auto collect = [self] {
     if (self)
-      if (const Tarsk::Game* game = Game()) self->GoldCollect(false, static_cast<float>(game->goldCollect), true);
+      if (const Tarsk::Game* game = Game())
+        self->GoldCollect(false, static_cast<float>(game->goldCollect), true);
   };
   for (engine::Button* b : {group->btnNext.Get(), group->btnRetry.Get()}) {
     if (!b) continue;
@@ -72,7 +76,8 @@ void UIController::WireGameOverButtons(GameOverGroup* group) {
             auto* s = Controllers::Get<ServicesController>();
             if (s) s->PushEvent(TrackingEvent::ShowRewardAdXMoney{});
             if (self)
-              if (const Tarsk::Game* game = Game()) self->GoldCollect(true, static_cast<float>(game->goldCollect), true);
+              if (const Tarsk::Game* game = Game())
+                self->GoldCollect(true, static_cast<float>(game->goldCollect), true);
           },
           {}, true);
     });
@@ -87,6 +92,12 @@ void UIController::WithRewardAd(std::function<void()> onReward) {
 }
 
 namespace {
+IPopupBuyCard* PopupBuyCardOf() {
+  UIGroup* ui = BaseController::UI();
+  GroupPopup* popups = ui ? ui->GetGroupPopup() : nullptr;
+  return popups ? popups->GetPopupBuyCard() : nullptr;
+}
+
 template <class Event>
 void Push() {
   if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(Event{});
@@ -160,6 +171,7 @@ void UIController::WireUpgradeButtons() {
       player->sideCannon.UpgradeOne();
       if (Ship* ally = g->ally.Get()) ally->sideCannonsCount = player->sideCannon.IntValue();
       self->OnReadyAllyAim();
+      self->OnShipProgression(UpgradeType::SideCannon);
     });
   });
   wire(bar->healSkill, [self] {
@@ -171,6 +183,8 @@ void UIController::WireUpgradeButtons() {
     if (self) self->OnBuyCard(true);
   });
   wire(bar->upgradeRandomWithAds, [self] {
+    // No advertisement is asked for a card that could not be shown.
+    if (!PopupBuyCardOf()) return;
     WithRewardAd([self] {
       Push<TrackingEvent::ShowRewardAdBuyUpgrade>();
       if (self) self->OnBuyCard(false);
@@ -182,14 +196,22 @@ void UIController::OnBuyCard(bool isUpgradeByGold) {
   UIGroup* ui = UI();
   PlayerSecret* player = PlayerData();
   Tarsk::Game* game = Game();
+  IPopupBuyCard* popup = PopupBuyCardOf();
   if (!ui || !player || !game) return;
-  if (isUpgradeByGold)
-    player->gold.SetAdd(-static_cast<float>(player->buyCard.price));
-  else
+  // The gold (or the advertisement) pays for the cards of the popup: without it, nothing is sold.
+  if (!popup) {
+    engine::Log::Warning("UIController: no upgrade-card popup; the random upgrade is not sold");
+    return;
+  }
+  if (isUpgradeByGold) {
+    if (!player->gold.IsEnoughFor(static_cast<float>(player->buyCard.price))) return;
+    player->gold.SetSpend(static_cast<float>(player->buyCard.price));
+  } else {
     game->isCanBuyUpgradeByAds = false;
+  }
   player->buyCard.UpgradeOne();
   ui->UpdatePriceUpgrade();
-  // The upgrade cards to choose from come with their popup.
+  popup->ShowBuyCard();
   EventController::RaiseEvent(GP::UPDATE_GOLD);
 }
 
@@ -233,9 +255,13 @@ void UIController::OnUpgradeAttack(bool isUpgradeByGold) {
     player->gold.SetAdd(-static_cast<float>(player->upgradeAttack.price));
   else
     game->isCanUpgradeAttackByAds = false;
+  const int before = player->CurrentShipAttack();
   player->upgradeAttack.UpgradeOne();
+  const int after = player->CurrentShipAttack();
   ui->UpdatePriceUpgrade();
   OnUpgradeShip(UpgradeType::Attack);
+  OnShipProgression(UpgradeType::Attack);
+  OnShipHybridCollection(UpgradeType::Attack, before, after);
   EventController::RaiseEvent(GP::UPDATE_GOLD);
 }
 
@@ -250,10 +276,13 @@ void UIController::OnUpgradeHP(bool isUpgradeByGold) {
     player->gold.SetAdd(-static_cast<float>(player->upgradeHP.price));
   else
     game->isCanUpgradeHPByAds = false;
+  const int before = player->CurrentShipHp();
   player->upgradeHP.UpgradeOne();
   const int fresh = player->CurrentShipHp();
   ui->UpdatePriceUpgrade();
   OnUpgradeShip(UpgradeType::Hp);
+  OnShipProgression(UpgradeType::Hp);
+  OnShipHybridCollection(UpgradeType::Hp, before, fresh);
   EventController::RaiseEvent(GP::UPDATE_GOLD);
   EventController::RaiseEvent(GP::ON_CREATE_ALLY_DONE, EventParam(this, fresh));
 }
@@ -268,7 +297,40 @@ void UIController::OnUpgradeShip(UpgradeType upgradeType) {
   if (UIGroup* ui = UI())
     if (PowerBar* bar = ui->powerBar.Get()) bar->SetMaxDamage(ally->damage);
   ally->SetHitPoint(player->CurrentShipHp());
-  if (upgradeType == UpgradeType::Hp && game->isAllyHpUpgradeShip && !game->isSimpleShipProgress) ShowAllyChangeShip();
+  if (upgradeType == UpgradeType::Hp && game->isAllyHpUpgradeShip && !game->isSimpleShipProgress)
+    ShowAllyChangeShip();
+}
+
+void UIController::OnShipProgression(UpgradeType upgradeType) {
+  const Tarsk::Game* game = Game();
+  UIGroup* ui = UI();
+  if (!game || !ui || !game->isSimpleShipProgress) return;
+  if (IShipProgress* panel = ui->GetShipProgress()) panel->Show(upgradeType);
+}
+
+void UIController::OnShipHybridCollection(UpgradeType upgradeType, int oldValue, int newValue) {
+  const Tarsk::Game* game = Game();
+  UIGroup* ui = UI();
+  GroupPopup* popups = ui ? ui->GetGroupPopup() : nullptr;
+  if (!game || !popups || !game->isHaveHybridCollection) return;
+  if (IPopupUpgradeHybridCollection* popup = popups->GetPopupUpgradeHybridCollection())
+    popup->ShowUpgrade(upgradeType, oldValue, newValue);
+}
+
+void UIController::WireShipProgress() {
+  UIGroup* ui = UI();
+  IShipProgress* panel = ui ? ui->GetShipProgress() : nullptr;
+  if (!panel) return;
+  engine::Ref<UIController> self(this);
+  Rewire(panel->ClaimButton(), [self] {
+    UIGroup* u = UI();
+    IShipProgress* p = u ? u->GetShipProgress() : nullptr;
+    if (!self || !p) return;
+    p->Hide();
+    if (!p->IsUnlockNewShip()) return;
+    p->ClearUnlockNewShip();
+    self->ShowAllyChangeShip();
+  });
 }
 
 void UIController::ShowAllyChangeShip() {
@@ -321,6 +383,7 @@ void UIController::BehaviourStart() {
   if (!ui) return;
   WireUpgradeButtons();
   WirePopupButtons();
+  WireShipProgress();
   WireGameOverButtons(ui->gameOverGroup.Get());
   WireGameOverButtons(ui->newGameOverGroup.Get());
   for (engine::Button* b : {ui->btnReplay.Get(), ui->btnBack.Get()}) {
@@ -359,7 +422,8 @@ void UIController::OnEventRaise(std::string_view gameEvent, const EventParam& pa
   if (OnStartAndArenaEvent(gameEvent)) return;
   if (gameEvent == GP::NEW_GAME) {
     OnNewGame();
-    if (GroupPopup* popups = ui->GetGroupPopup(); popups && popups->GetPopupRating()) popups->GetPopupRating()->CheckShow();
+    if (GroupPopup* popups = ui->GetGroupPopup(); popups && popups->GetPopupRating())
+      popups->GetPopupRating()->CheckShow();
   } else if (gameEvent == GP::CAMERA_NEW_GAME) {
     ShowTapPlayNew();
   } else if (gameEvent == GP::READY_ALLY_AIM) {
@@ -368,7 +432,8 @@ void UIController::OnEventRaise(std::string_view gameEvent, const EventParam& pa
     ui->HidePlay();
   } else if (gameEvent == GP::ON_CREATE_ENEMIES_DONE || gameEvent == GP::ON_CREATE_ALLY_DONE) {
     const auto hp = EventParam::Get<int>(param.p0);
-    if (HealthBarUI* bars = ui->healthBarUI.Get(); bars && hp) bars->InitHealthBar(gameEvent == GP::ON_CREATE_ALLY_DONE, *hp);
+    if (HealthBarUI* bars = ui->healthBarUI.Get(); bars && hp)
+      bars->InitHealthBar(gameEvent == GP::ON_CREATE_ALLY_DONE, *hp);
   } else if (gameEvent == GP::ON_UPDATE_HP_BAR) {
     const auto info = EventParam::Get<HealthBarUIInfo>(param.p0);
     if (HealthBarUI* bars = ui->healthBarUI.Get(); bars && info) bars->UpdateHealthBar(*info);
@@ -380,6 +445,13 @@ void UIController::OnEventRaise(std::string_view gameEvent, const EventParam& pa
     if (GameOverGroup* group = ui->GetGameOverGroup()) group->SetActiveButtonSet(true);
   } else if (gameEvent == GP::UPDATE_GOLD) {
     if (const PlayerSecret* player = PlayerData()) ui->SetGold(player->gold.IntValue());
+  } else if (gameEvent == GP::BUY_UPGRADE_CHOOSE_ONE_NORMAL ||
+             gameEvent == GP::BUY_UPGRADE_CHOOSE_ONE_WITH_ADS) {
+    if (IPopupBuyCard* popup = PopupBuyCardOf()) {
+      const UpgradeCardOffer offer =
+          gameEvent == GP::BUY_UPGRADE_CHOOSE_ONE_NORMAL ? popup->NormalOffer() : popup->WatchAdsOffer();
+      UpgradeDataChooseOne(offer.type, offer.levelAdd);
+    }
   }
 }
 
@@ -520,7 +592,8 @@ float UIController::GetPercentageHP(bool isWin) const {
   int left = 0;
   for (const auto& e : group->listEnemy)
     if (const Ship* s = e.Get(); s && s->hitPoint) left += s->hitPoint->hp;
-  return game->enemyTotalMaxHp > 0 ? static_cast<float>(left) / static_cast<float>(game->enemyTotalMaxHp) : 0.0f;
+  return game->enemyTotalMaxHp > 0 ? static_cast<float>(left) / static_cast<float>(game->enemyTotalMaxHp)
+                                   : 0.0f;
 }
 
 // ---- the start screen's frame ---------------------------------------------------------------
@@ -568,7 +641,8 @@ void UIController::UpdateWhiteBannerSize() {
   engine::Log::Infof("canvasScaler ref height: {}", refHeight);
   const float scaled = bannerHeight * (refHeight / static_cast<float>(screenHeight));
   engine::Log::Infof("scaleBannerHeight: {}", scaled);
-  if (engine::RectTransform* reserved = ui->bottomAds.Get()) reserved->SetAnchoredY(std::clamp(scaled - 50.0f, 50.0f, 150.0f));
+  if (engine::RectTransform* reserved = ui->bottomAds.Get())
+    reserved->SetAnchoredY(std::clamp(scaled - 50.0f, 50.0f, 150.0f));
   if (GroupInitLevelNew* start = ui->GetGroupInitLevelNew()) start->SetBannerAdsSize(scaled);
 }
 

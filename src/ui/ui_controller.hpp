@@ -12,8 +12,9 @@ namespace Tarsk {
 
 // Connects the battle screen to the game: the start, the aiming turn with the upgrade bar,
 // the game-over screen, collecting the level's gold, the layout over the bottom banner, the
-// settings button and the rating prompt, and the arena's buttons. (The upgrade cards' popup and
-// the arena's views come with their own screens.)
+// settings button and the rating prompt, the upgrade cards and the collection's panels after an
+// upgrade, and the arena's buttons. (The card popups and the arena's views come with their own
+// screens, reached through what the screen asks of them.)
 class UIController : public BaseController,
                      public IController,
                      public IEventAwake,
@@ -41,6 +42,10 @@ class UIController : public BaseController,
   // The chosen upgrade card: `levelCount` levels of attack or health, for no gold.
   void UpgradeDataChooseOne(UpgradeType upgradeType, int levelCount);
   void OnUpgradeShip(UpgradeType upgradeType);
+  // The simple ship progress's panel after an upgrade of that type.
+  void OnShipProgression(UpgradeType upgradeType);
+  // The hybrid collection's card with the upgraded stat rising from `oldValue` to `newValue`.
+  void OnShipHybridCollection(UpgradeType upgradeType, int oldValue, int newValue);
   void ShowAllyChangeShip();
   void OnHealClick();
 
@@ -64,6 +69,8 @@ class UIController : public BaseController,
   bool OnStartAndArenaEvent(std::string_view gameEvent);
   // The start screen's settings button and the way from the settings to the gift codes.
   void WirePopupButtons();
+  // The ship-progress panel's claim button.
+  void WireShipProgress();
   // A rewarded advertisement, then `onReward`; the cool-down restarts unless only the x3 offer restarts it.
   static void WithRewardAd(std::function<void()> onReward);
 };

@@ -41,6 +41,8 @@ GroupInitLevelNew* UIGroup::GetGroupInitLevelNew() { return SingleGetChild<Group
 
 IArenaGroup* UIGroup::GetArenaGroup() const { return dynamic_cast<IArenaGroup*>(arenaGroup.Get()); }
 
+IShipProgress* UIGroup::GetShipProgress() const { return dynamic_cast<IShipProgress*>(shipProgress.Get()); }
+
 GroupPopup* UIGroup::GetGroupPopup() { return SingleGetChild<GroupPopup>(true); }
 
 void UIGroup::InitNewLevel() {
@@ -112,21 +114,24 @@ void UIGroup::CheckShowHealthBar() {
   const auto* barRect = bars->gameObject()->GetComponent<engine::RectTransform>();
   if (!barRect || barRect->localPosition().y >= kHealthBarTopHeight) return;
   // The bars take the top of the screen; the level and the reward line make room above them.
-  for (engine::GameObject* go : {bars->gameObject(), textGoldCollect ? textGoldCollect->gameObject() : nullptr,
-                                 textLevel ? textLevel->gameObject() : nullptr})
+  for (engine::GameObject* go :
+       {bars->gameObject(), textGoldCollect ? textGoldCollect->gameObject() : nullptr,
+        textLevel ? textLevel->gameObject() : nullptr})
     if (auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr)
       rect->SetAnchoredY(rect->anchoredPosition.y + kHealthBarStep);
 }
 
 void UIGroup::ShowBtnFightEffect(float scale, float duration) {
   engine::Button* fight = btnFight.Get();
-  if (fight && fight->gameObject()->activeInHierarchy()) RestartButtonPulse(fight->transform(), scale, duration);
+  if (fight && fight->gameObject()->activeInHierarchy())
+    RestartButtonPulse(fight->transform(), scale, duration);
 }
 
-void UIGroup::ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton, bool showTapToShoot,
-                       bool showBack) {
+void UIGroup::ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton,
+                       bool showTapToShoot, bool showBack) {
   const Tarsk::Game* game = BaseController::Game();
-  const bool upgrades = isShowUpgrade && game && (!game->isHaveShipCollection || game->isHaveHybridCollection);
+  const bool upgrades =
+      isShowUpgrade && game && (!game->isHaveShipCollection || game->isHaveHybridCollection);
   Show(tapToShoot, showTapToShoot);
   if (healthBarUI) healthBarUI->gameObject()->SetActive(showTapToShoot && game && game->isHaveHpBarUI);
   Show(btnReplay, !showBack);
@@ -137,7 +142,8 @@ void UIGroup::ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavig
   if (!bar) return;
   bar->gameObject()->SetActive(true);
   const PlayerSecret* player = BaseController::PlayerData();
-  if (UpgradeButton* side = bar->upgradeSideCannon.Get(); side && player) side->SetDataAddSideCannon(player->sideCannon);
+  if (UpgradeButton* side = bar->upgradeSideCannon.Get(); side && player)
+    side->SetDataAddSideCannon(player->sideCannon);
   const GamePlayGroup* group = BaseController::GamePlay();
   const Ship* ally = group ? group->ally.Get() : nullptr;
   const bool heal = game && game->isHaveHealSkill && ally && ally->IsCanUseHeal();
@@ -150,13 +156,16 @@ void UIGroup::UpdatePriceUpgrade() {
   const PlayerSecret* player = BaseController::PlayerData();
   const Tarsk::Game* game = BaseController::Game();
   if (!bar || !player || !game) return;
-  if (UpgradeButton* b = bar->upgradeAttack.Get()) b->SetData(player->gold, player->upgradeAttack, game->isCanUpgradeAttackByAds);
-  if (UpgradeButton* b = bar->upgradeHP.Get()) b->SetData(player->gold, player->upgradeHP, game->isCanUpgradeHPByAds);
+  if (UpgradeButton* b = bar->upgradeAttack.Get())
+    b->SetData(player->gold, player->upgradeAttack, game->isCanUpgradeAttackByAds);
+  if (UpgradeButton* b = bar->upgradeHP.Get())
+    b->SetData(player->gold, player->upgradeHP, game->isCanUpgradeHPByAds);
   if (!game->isUpgradeChooseOne) return;
   UpgradeButton* random = bar->upgradeRandom.Get();
   UpgradeButton* randomAds = bar->upgradeRandomWithAds.Get();
   if (random) random->SetData(player->gold, player->buyCard, false);
-  const bool pay = player->gold.IsEnoughFor(static_cast<float>(player->buyCard.price)) || !game->isCanBuyUpgradeByAds;
+  const bool pay =
+      player->gold.IsEnoughFor(static_cast<float>(player->buyCard.price)) || !game->isCanBuyUpgradeByAds;
   if (random) random->SetActive(pay);
   if (randomAds) randomAds->SetActive(!pay);
 }
@@ -197,7 +206,8 @@ void UIGroup::SetOnTapScreenInput(std::function<void()> callback) {
   if (callback) input->onPointerDown.AddListener(std::move(callback));
   // Without a callback it lets every touch through.
   input->set_enabled(m_HasTapCallback);
-  if (auto* catcher = input->gameObject()->GetComponent<engine::Image>()) catcher->set_enabled(m_HasTapCallback);
+  if (auto* catcher = input->gameObject()->GetComponent<engine::Image>())
+    catcher->set_enabled(m_HasTapCallback);
 }
 
 void UIGroup::SetActiveScreenInput(bool active) { Show(screenInput, active); }
@@ -259,6 +269,7 @@ void UIGroup::OnCloned(const engine::CloneMap& map) {
   gameOverGroup = map.Remap(gameOverGroup);
   newGameOverGroup = map.Remap(newGameOverGroup);
   arenaGroup = map.Remap(arenaGroup);
+  shipProgress = map.Remap(shipProgress);
 }
 
 }  // namespace Tarsk

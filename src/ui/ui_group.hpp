@@ -18,6 +18,7 @@
 #include "ui/game_over_group.hpp"
 #include "ui/group_init_level_new.hpp"
 #include "ui/i_arena_group.hpp"
+#include "ui/i_ship_progress.hpp"
 #include "ui/ui_bottom_button.hpp"
 
 namespace Tarsk {
@@ -60,6 +61,8 @@ class UIGroup : public BaseBehaviour, public IGroup {
   engine::Ref<GameOverGroup> newGameOverGroup;
   // The arena's views, an `IArenaGroup`; optional.
   engine::Ref<engine::Behaviour> arenaGroup;
+  // The simple ship-progress panel, an `IShipProgress`; optional.
+  engine::Ref<engine::Behaviour> shipProgress;
 
   UIGroup() = default;
   UIGroup(const UIGroup& o) = default;
@@ -69,6 +72,7 @@ class UIGroup : public BaseBehaviour, public IGroup {
   // The newer start screen somewhere below the root (inactive too), looked up once.
   GroupInitLevelNew* GetGroupInitLevelNew();
   IArenaGroup* GetArenaGroup() const;
+  IShipProgress* GetShipProgress() const;
   // The screen's dialogs: the first popup group below the screen, hidden or not, found once.
   GroupPopup* GetGroupPopup();
 
@@ -81,7 +85,8 @@ class UIGroup : public BaseBehaviour, public IGroup {
   void HideStart();
   void CheckShowHealthBar();
   void ShowBtnFightEffect(float scale, float duration);
-  void ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton, bool showTapToShoot, bool showBack);
+  void ShowPlay(bool isShowUpgrade, bool isShowDoubleShot, bool showNavigateButton, bool showTapToShoot,
+                bool showBack);
   void UpdatePriceUpgrade();
   void HidePlay();
   void HidePowerBar();

@@ -61,7 +61,7 @@ TEST_F(AudioPlayTest, PlaysAreRecordedWithVolumeAndPitchKeptInRange) {
     float heardVolume, heardPitch;
   };
   const Case cases[] = {
-      {0.5f, 1.2f, 0.5f, 1.2f}, {1.5f, 1.0f, 1.0f, 1.0f}, {-1.0f, 9.0f, 0.0f, 4.0f},
+      {0.5f, 1.2f, 0.5f, 1.2f},  {1.5f, 1.0f, 1.0f, 1.0f}, {-1.0f, 9.0f, 0.0f, 4.0f},
       {0.3f, 0.0f, 0.3f, 0.25f}, {NAN, NAN, 0.0f, 1.0f},
   };
   for (const Case& c : cases) Audio::Play("sfx_hit_ship_2", c.volume, c.pitch);
@@ -86,7 +86,8 @@ TEST_F(AudioPlayTest, AnUnknownClipPlaysNothingAndIsLoggedOnce) {
 }
 
 TEST_F(AudioPlayTest, TheRecorderKeepsTheLatestPlaysAndCountsThemAll) {
-  for (size_t i = 0; i < SilentAudio::kKept + 10; ++i) Audio::Play(i % 2 ? "sfx_ship_sink" : "sfx_button_click");
+  for (size_t i = 0; i < SilentAudio::kKept + 10; ++i)
+    Audio::Play(i % 2 ? "sfx_ship_sink" : "sfx_button_click");
   EXPECT_EQ(silent->playCount(), SilentAudio::kKept + 10);
   const auto plays = silent->plays();
   ASSERT_EQ(plays.size(), SilentAudio::kKept);

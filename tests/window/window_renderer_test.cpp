@@ -28,14 +28,15 @@ TEST(AnchorOcclusionTest, ANearerSurfaceCoversOnlyBeyondTheMargin) {
     bool covers;
   };
   const Case cases[] = {
-      {10.0f, 20.0f, true},    // a wall well in front
-      {19.6f, 20.0f, false},   // inside the half-unit margin: the label's own deck
-      {30.0f, 20.0f, false},   // the surface is behind the point
-      {95.0f, 100.0f, true},   // far off, the margin is 2% of the distance: 2 units
+      {10.0f, 20.0f, true},   // a wall well in front
+      {19.6f, 20.0f, false},  // inside the half-unit margin: the label's own deck
+      {30.0f, 20.0f, false},  // the surface is behind the point
+      {95.0f, 100.0f, true},  // far off, the margin is 2% of the distance: 2 units
       {98.5f, 100.0f, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(engine::AnchorOcclusion::Covers(c.scene, c.anchor), c.covers) << c.scene << " against " << c.anchor;
+    EXPECT_EQ(engine::AnchorOcclusion::Covers(c.scene, c.anchor), c.covers)
+        << c.scene << " against " << c.anchor;
 }
 
 // A window with a camera at the origin looking down +Z at a grey wall 20 ahead (its front
@@ -69,7 +70,8 @@ class WindowFrameTest : public ::testing::Test {
 
   engine::Screenshot Frame() {
     engine::Screenshot shot;
-    backend->SetAfterRender([&] { shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height()); });
+    backend->SetAfterRender(
+        [&] { shot = engine::Screenshot::Capture(engine::Screen::width(), engine::Screen::height()); });
     backend->RunFrame();
     return shot;
   }
@@ -107,8 +109,10 @@ TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int pixels = LabelPixels(c.at);
-    if (c.shown) EXPECT_GT(pixels, 5000);
-    else EXPECT_EQ(pixels, 0);
+    if (c.shown)
+      EXPECT_GT(pixels, 5000);
+    else
+      EXPECT_EQ(pixels, 0);
   }
   wall->transform()->set_position({100.0f, 0.0f, 20.0f});
   EXPECT_GT(LabelPixels({0.0f, 0.0f, 40.0f}), 5000) << "the wall moved aside: nothing hides it";

@@ -15,7 +15,8 @@ namespace {
 
 ImU32 Scale(ImU32 c, float k) {
   ImVec4 v = ImGui::ColorConvertU32ToFloat4(c);
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::min(v.x * k, 1.0f), std::min(v.y * k, 1.0f), std::min(v.z * k, 1.0f), v.w));
+  return ImGui::ColorConvertFloat4ToU32(
+      ImVec4(std::min(v.x * k, 1.0f), std::min(v.y * k, 1.0f), std::min(v.z * k, 1.0f), v.w));
 }
 
 }  // namespace
@@ -61,6 +62,11 @@ std::optional<SpriteShapes::Shape> SpriteShapes::Find(std::string_view name) {
       {"panel", RoundRect},
       {"field", RoundRect},
       {"pill", Pill},
+      {"ship_sloop", Sloop},
+      {"ship_brig", Brig},
+      {"ship_galleon", Galleon},
+      {"star", Star},
+      {"frame", Frame},
   };
   for (const Named& k : kNames)
     if (n == k.name) return k.shape;
@@ -216,8 +222,9 @@ void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float
       const ImVec2 p0(c.x - bw * 0.5f, c.y - bh * 0.5f), p1(c.x + bw * 0.5f, c.y + bh * 0.5f);
       const ImU32 ink = IM_COL32(24, 26, 36, (color >> IM_COL32_A_SHIFT) & 0xFF);
       list->AddRectFilled(p0, p1, color, bh * 0.25f);
-      list->AddTriangleFilled(ImVec2(p0.x + bw * 0.1f, p0.y + bh * 0.25f), ImVec2(p0.x + bw * 0.1f, p1.y - bh * 0.25f),
-                              ImVec2(p0.x + bw * 0.3f, c.y), ink);
+      list->AddTriangleFilled(ImVec2(p0.x + bw * 0.1f, p0.y + bh * 0.25f),
+                              ImVec2(p0.x + bw * 0.1f, p1.y - bh * 0.25f), ImVec2(p0.x + bw * 0.3f, c.y),
+                              ink);
       if (ImFont* font = ImGui::GetFont(); font && bh >= 8.0f) {
         const float size = bh * 0.6f;
         const ImVec2 text = font->CalcTextSizeA(size, 1e9f, 0.0f, "AD");
@@ -228,8 +235,8 @@ void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float
     case Cards:  // two cards fanned out
       list->AddRectFilled(ImVec2(c.x - r * 0.75f, c.y - r * 0.65f), ImVec2(c.x + r * 0.15f, c.y + r * 0.75f),
                           Scale(color, 0.7f), r * 0.12f);
-      list->AddRectFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.85f), ImVec2(c.x + r * 0.65f, c.y + r * 0.55f), color,
-                          r * 0.12f);
+      list->AddRectFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.85f), ImVec2(c.x + r * 0.65f, c.y + r * 0.55f),
+                          color, r * 0.12f);
       break;
     case Grid:  // a collection: four tiles
       for (int i = 0; i < 4; ++i) {
@@ -238,8 +245,56 @@ void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float
         list->AddRectFilled(ImVec2(gx, gy), ImVec2(gx + r * 0.75f, gy + r * 0.75f), color, r * 0.1f);
       }
       break;
+    case Sloop:
+    case Brig:
+    case Galleon: {
+      // The hull in the tint, white sails on one to three masts, a pennant on the tallest.
+      const int masts = shape == Sloop ? 1 : (shape == Brig ? 2 : 3);
+      const float w = x1 - x0, h = y1 - y0;
+      auto at = [&](float fx, float fy) { return ImVec2(x0 + w * fx, y0 + h * fy); };
+      const ImU32 sail = IM_COL32(244, 240, 228, (color >> IM_COL32_A_SHIFT) & 0xFF);
+      const ImU32 wood = Scale(color, 0.55f);
+      for (int m = 0; m < masts; ++m) {
+        const float fx =
+            masts == 1 ? 0.5f : 0.3f + 0.4f * static_cast<float>(m) / static_cast<float>(masts - 1);
+        const float top = m == masts / 2 ? 0.06f : 0.16f;
+        list->AddRectFilled(at(fx - 0.012f, top), at(fx + 0.012f, 0.66f), wood);
+        list->AddTriangleFilled(at(fx + 0.02f, top + 0.04f), at(fx + 0.02f, 0.56f), at(fx + 0.2f, 0.56f),
+                                sail);
+        list->AddTriangleFilled(at(fx - 0.02f, top + 0.1f), at(fx - 0.02f, 0.56f), at(fx - 0.15f, 0.56f),
+                                Scale(sail, 0.9f));
+        if (m == masts / 2)
+          list->AddTriangleFilled(at(fx, top), at(fx, top + 0.06f), at(fx + 0.1f, top + 0.03f), color);
+      }
+      list->AddQuadFilled(at(0.04f, 0.62f), at(0.96f, 0.62f), at(0.82f, 0.88f), at(0.16f, 0.88f), color);
+      list->AddRectFilled(at(0.06f, 0.62f), at(0.94f, 0.67f), Scale(color, 1.3f));
+      for (int p = 0; p < masts + 1; ++p)
+        list->AddCircleFilled(
+            at(0.3f + 0.4f * static_cast<float>(p) / static_cast<float>(std::max(1, masts)), 0.74f),
+            std::max(h * 0.025f, 1.0f), wood, 8);
+      break;
+    }
+    case Star: {
+      // Five points.
+      ImVec2 pts[10];
+      for (int i = 0; i < 10; ++i) {
+        const float a = -1.5707963f + 3.14159265f * static_cast<float>(i) / 5.0f;
+        const float k = i % 2 == 0 ? r : r * 0.45f;
+        pts[i] = ImVec2(c.x + std::cos(a) * k, c.y + std::sin(a) * k);
+      }
+      for (int i = 0; i < 10; i += 2) {
+        list->AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], color);
+        list->AddTriangleFilled(c, pts[(i + 9) % 10], pts[i], color);
+      }
+      break;
+    }
+    case Frame:  // an outline, for a selected card
+      list->AddRect(ImVec2(x0, y0), ImVec2(x1, y1), color, std::min(x1 - x0, y1 - y0) * 0.06f, 0,
+                    std::max(std::min(x1 - x0, y1 - y0) * 0.035f, 2.0f));
+      break;
     case Lock:  // cannot be pressed: a padlock
-      list->AddRectFilled(ImVec2(c.x - r * 0.6f, c.y - r * 0.1f), ImVec2(c.x + r * 0.6f, c.y + r * 0.8f), color, r * 0.12f);
+      list->AddRectFilled(ImVec2(c.x - r * 0.6f, c.y - r * 0.1f), ImVec2(c.x + r * 0.6f, c.y + r * 0.8f),
+                          color, r * 0.12f);
       list->PathArcTo(ImVec2(c.x, c.y - r * 0.1f), r * 0.38f, 3.14159265f, 6.28318531f, 16);
       list->PathStroke(color, 0, std::max(r * 0.16f, 1.5f));
       break;

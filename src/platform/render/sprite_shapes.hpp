@@ -37,6 +37,12 @@ class SpriteShapes {
     Heart = 19,
     Sword = 20,
     Flag = 21,
+    // A ship seen from the side with one, two or three masts; a star; a card's outline.
+    Sloop = 22,
+    Brig = 23,
+    Galleon = 24,
+    Star = 25,
+    Frame = 26,
   };
 
   // The shape of a sprite name (any case), or nothing when the game has no drawing for it.
