@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -366,8 +367,17 @@ int RunWindow(const skarrow::scene::GameContent& content, const PlayOptions& pla
     *notice = skarrow::scene::SaveProblemNotice::Build(scene);
     if (!g_StoreProblem.empty()) notice->Show(g_StoreProblem);
     // The house ads of the ad SDK the services run over go on this screen.
-    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true))
-      renderer.ShowAdsOf(services->adMediationSdk);
+    // The bot watches every ad to its end and carries on, as it does headless.
+    if (auto* services = scene.FindObjectOfType<Tarsk::ServicesController>(true)) {
+      renderer.ShowAdsOf(services->adMediationSdk, [] {
+        const Tarsk::Game* game = Tarsk::BaseController::Game();
+        return game && game->isAutoPlay;
+      });
+      // A phone's density grows with its screen: the banner keeps its share of the canvas
+      // (50 pixels on the 540x960 window) at every window size.
+      if (services->adMediationSdk)
+        services->adMediationSdk->SetScreenDpi(160.0f * std::min(play.width / 540.0f, play.height / 960.0f));
+    }
   }
   if (script || engine::Application::isDevelopment()) {
     engine::GameObject* trace = scene.CreateGameObject("PointerTrace");
@@ -590,6 +600,18 @@ int RunSweep(const CommonOptions& common, const SimOptions& sim) {
   return status;
 }
 
+// CLI11 takes the word after a numeric option as its value even when it is the next option
+// ("--levels --data-dir D"): say that the number is missing instead of "not in range".
+const CLI::Validator kNumber(
+    [](std::string& value) -> std::string {
+      const bool option = value.size() > 1 && value[0] == '-' &&
+                          !std::isdigit(static_cast<unsigned char>(value[1])) && value[1] != '.';
+      return option ? "a number is missing (found the option " + value + " in its place)" : std::string();
+    },
+    "NUMBER");
+
+constexpr const char* kCommands[] = {"play", "headless", "sim"};
+
 bool ParseSize(PlayOptions& play) {
   static const std::regex form("^([0-9]{2,5})x([0-9]{2,5})$");
   std::smatch m;
@@ -604,6 +626,7 @@ bool ParseSize(PlayOptions& play) {
 int main(int argc, char** argv) {
   CLI::App app{"Skarrow: turn-based naval combat"};
   app.require_subcommand(0, 1);
+  app.set_version_flag("--version", std::string("skarrow ") + SKARROW_VERSION);
   bool listSwitches = false;
   app.add_flag("--list-switches", listSwitches,
                "List the run state's switches (for --set) with their types and defaults");
@@ -616,6 +639,7 @@ int main(int argc, char** argv) {
   auto* shotOpt =
       playCmd->add_option("--screenshot", play.screenshot, "Write a PNG of the window to FILE and quit");
   playCmd->add_option("--after-frames", play.afterFrames, "Frames to run before the screenshot (default 30)")
+      ->check(kNumber)
       ->check(kDecimal)
       ->check(CLI::Range(1, 1'000'000))
       ->needs(shotOpt);
@@ -623,6 +647,7 @@ int main(int argc, char** argv) {
   playCmd
       ->add_option("--after-seconds", play.afterSeconds,
                    "Game seconds to run before the screenshot (instead of frames)")
+      ->check(kNumber)
       ->check(FiniteRange(0.001, 1'000'000.0))
       ->needs(shotOpt);
   playCmd
@@ -637,14 +662,17 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--no-consent", play.noConsent,
                     "Skip the privacy consent screen a first start shows (for tests and demos)");
   playCmd->add_option("--speed", play.speed, "Run game time this many times as fast (0.1 to 8)")
+      ->check(kNumber)
       ->check(FiniteRange(0.1, 8.0));
   playCmd->add_option("--frames", play.frames, "Quit after this many frames (default: run until closed)")
+      ->check(kNumber)
       ->check(kDecimal)
       ->check(CLI::Range(0, 100'000'000));
   playCmd->add_flag("--no-vsync", play.noVsync, "Draw as fast as possible");
   playCmd->add_flag("--fixed-step", play.fixedStep,
                     "Step game time by 1/60 s a frame instead of the real clock");
   playCmd->add_option("--seed", play.seed, "Seed the game's random numbers (default: from the clock)")
+      ->check(kNumber)
       ->check(kDecimal);
   // A stand-in battle for trying the renderer; for tests and benchmarks, not players.
   playCmd->add_flag("--demo-scene", play.demoScene)->group("");
@@ -654,10 +682,12 @@ int main(int argc, char** argv) {
   CLI::App* headlessCmd = app.add_subcommand("headless", "Run the game on a virtual clock with no window");
   headlessCommon.AddTo(*headlessCmd);
   headlessCmd->add_option("--frames", frames, "Frames to run on the virtual clock (60 per second)")
+      ->check(kNumber)
       ->check(kDecimal)
       ->check(CLI::Range(0, 10'000'000));
   std::optional<std::uint32_t> headlessSeed;
   headlessCmd->add_option("--seed", headlessSeed, "Seed the game's random numbers (default: from the clock)")
+      ->check(kNumber)
       ->check(kDecimal);
 
   CommonOptions simCommon;
@@ -665,9 +695,11 @@ int main(int argc, char** argv) {
   CLI::App* simCmd = app.add_subcommand("sim", "The bot plays levels headless, as fast as the CPU allows");
   simCommon.AddTo(*simCmd);
   simCmd->add_option("--levels", sim.levels, "Levels to play (default 100)")
+      ->check(kNumber)
       ->check(kDecimal)
       ->check(CLI::Range(1, 10'000'000));
-  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)")->check(kDecimal);
+  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)")->check(kNumber)
+      ->check(kDecimal);
   simCmd->add_flag("--fresh", sim.fresh, "Start from a new player (the save in the data folder is wiped)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");
   simCmd->add_flag("--verbose", sim.verbose, "Show the game's log while it plays");
@@ -675,6 +707,7 @@ int main(int argc, char** argv) {
   simCmd->add_option("--seeds", sim.seeds,
                      "A sweep: one game per seed A..B from a new player, in worker processes");
   simCmd->add_option("--jobs", sim.jobs, "Workers at once in a sweep (default: one a core)")
+      ->check(kNumber)
       ->check(kDecimal)
       ->check(CLI::Range(1, 256));
   simCmd->add_option("--compare", sim.compare,
@@ -687,8 +720,13 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   static char playWord[] = "play";
   const std::string first = argc > 1 ? argv[1] : "";
-  if (argc == 1 || (first[0] == '-' && first != "-h" && first != "--help" && first != "--list-switches"))
+  if (argc == 1 || (first[0] == '-' && first != "-h" && first != "--help" && first != "--list-switches" &&
+                    first != "--version"))
     args.insert(args.begin() + 1, playWord);
+  if (!first.empty() && first[0] != '-' &&
+      std::none_of(std::begin(kCommands), std::end(kCommands), [&](const char* c) { return first == c; }))
+    return Fail("unknown command '" + first +
+                "'; the commands are play (the default), headless and sim; see skarrow --help");
   try {
     app.parse(static_cast<int>(args.size()), args.data());
   } catch (const CLI::ParseError& e) {
@@ -730,6 +768,7 @@ int main(int argc, char** argv) {
     auto loaded = engine::PointerScript::Load(play.script);
     if (auto* error = std::get_if<std::string>(&loaded)) return Fail("--script: " + *error);
     script = std::get<engine::PointerScript>(std::move(loaded));
+    if (auto outside = script->CheckInside(play.width, play.height)) return Fail("--script: " + *outside);
   }
   if (!play.screenshot.empty()) {
     // A picture is written where asked, never into a folder made for it by mistake.

@@ -1,5 +1,6 @@
 #include "autoplay/auto_play_controller.hpp"
 
+#include "battle/game_play_group.hpp"
 #include "battle/power_bar.hpp"
 #include "collection/popup_buy_ship_choose_one.hpp"
 #include "collection/popup_choose_hidden_card.hpp"
@@ -44,6 +45,12 @@ bool FullScreenAdShowing() {
 }
 
 bool Pressable(const engine::Button* b) { return Shown(b) && b->interactable(); }
+
+bool AllyMayFire() {
+  const GamePlayGroup* group = BaseController::GamePlay();
+  const Ship* ally = group ? group->ally.Get() : nullptr;
+  return ally && ally->IsCanFire();
+}
 
 // The start of a level is offered: the touch catcher waits for the tap, or (with the fight
 // button or the newer start screen, where the screen takes no tap) a fight button is up.
@@ -107,10 +114,15 @@ void AutoPlayController::OnEventRaise(std::string_view gameEvent, const EventPar
     if (game->isHaveShipCollection && !game->isHaveHybridCollection) {
       Fire(false);
     } else {
+      // One routine per turn: a turn the player took over (the touch opened the sight) ends
+      // the wait, and the next turn starts its own.
+      const int turn = ++m_Turn;
       engine::Ref<AutoPlayController> self(this);
-      StartRoutine(DelayActionUntil(StartOffered, [self] {
-        if (self) self->StartRoutine(self->IETryUpgrade());
-      }));
+      StartRoutine(DelayActionUntil(
+          [self, turn] { return !self || self->m_Turn != turn || StartOffered() || !AllyMayFire(); },
+          [self, turn] {
+            if (self && self->m_Turn == turn && AllyMayFire()) self->StartRoutine(self->IETryUpgrade());
+          }));
     }
   } else if (gameEvent == GP::GAMEOVER) {
     StartRoutine(LeaveGameOverWhenShown());

@@ -57,6 +57,8 @@ class AutoPlayController : public BaseController, public IController, public IEv
   // there is nothing to buy or its button cannot be pressed now.
   bool PressCheaperUpgrade();
   bool CanPayCheaperUpgrade() const;
+
+  int m_Turn = 0;  // the ally's turns begun, so a wait of an earlier turn acts no more
 };
 
 }  // namespace Tarsk

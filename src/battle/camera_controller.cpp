@@ -23,6 +23,7 @@ float CameraController::CameraMove() {
 
 void CameraController::OnEventRaise(std::string_view gameEvent, const EventParam& param) {
   if (gameEvent == GP::NEW_GAME) {
+    ++m_Level;
     MoveCameraToNewGame();
   } else if (gameEvent == GP::START_NEW_TURN) {
     const auto time = EventParam::Get<float>(param.p0);
@@ -162,7 +163,13 @@ void CameraController::MoveCameraToWinPos() {
   engine::Transform* view =
       (game && game->isTankAttack) ? ally->cannonCameraObj.Get() : ally->winCameraObj.Get();
   engine::Ref<GamePlayGroup> g(group);
-  cam->MoveCameraTo(view, 1.5f, [g] {
+  // The level ends on time even when another camera move (a late shot) cuts this one short:
+  // a killed move never calls back.
+  cam->MoveCameraTo(view, 1.5f, {});
+  const int level = m_Level;
+  engine::Ref<CameraController> self(this);
+  tw::DelayedCall(1.5f, [g, self, level] {
+    if (!self || self->m_Level != level) return;  // a new level has begun since
     Tarsk::Game* run = Game();
     PlayerSecret* player = PlayerData();
     if (run && player) {
@@ -178,7 +185,7 @@ void CameraController::MoveCameraToWinPos() {
     }
     if (g) g->ShowVictoryEffects();
     EventController::RaiseEventDelay(1.0f, GP::GAMEOVER);
-  });
+  }).SetLink(engine::Ref<engine::Object>(gameObject()));
 }
 
 }  // namespace Tarsk

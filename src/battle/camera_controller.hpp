@@ -33,6 +33,7 @@ class CameraController : public BaseController, public IController, public IEven
 
  private:
   static float CameraMove();
+  int m_Level = 0;  // counts the levels begun, so a late call of the last one is dropped
 };
 
 }  // namespace Tarsk

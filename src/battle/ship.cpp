@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "battle/enemy_camera_explose.hpp"
@@ -650,26 +651,58 @@ void Ship::CheckUseSkill(const std::shared_ptr<Skill>& skill) {
 
 // ---- hits ---------------------------------------------------------------------------------
 
+namespace {
+
+// A copy of `fx` from the pool at `at`, played and handed back once it has played out.
+engine::ParticleEffect* PlayCopy(const engine::ParticleEffect& fx, const engine::Vector3& at,
+                                 const std::function<void(engine::GameObject&)>& tune) {
+  engine::GameObject* copy = engine::PoolManager::Spawn(*fx.gameObject(), fx.transform()->parent());
+  if (!copy) return nullptr;
+  copy->transform()->set_localScale(fx.transform()->localScale());
+  copy->transform()->set_position(at);
+  auto* effect = copy->GetComponent<engine::ParticleEffect>();
+  if (!effect) return nullptr;
+  if (tune) tune(*copy);
+  effect->Play();
+  engine::Ref<engine::GameObject> c(copy);
+  tw::DelayedCall(std::max(0.5f, effect->duration + effect->startLifetime.max + 0.5f), [c] {
+    if (c) engine::PoolManager::Despawn(c.Get());
+  }).SetLink(engine::Ref<engine::Object>(copy));
+  return effect;
+}
+
+}  // namespace
+
 void Ship::OnBulletHitFx(int damageValue, const engine::Vector3& hitPos) {
-  if (damageValue == 0) return;
+  if (damageValue == 0) {
+    // A miss throws up the sea beside the ship, at the water's face.
+    if (const engine::ParticleEffect* splash = missSplashFx.Get())
+      PlayCopy(*splash, {hitPos.x, 0.0f, hitPos.z}, {});
+    return;
+  }
   PlaySound(&SoundGroup::PlayBulletHitShip);
   const HitPoint* hp = hitPoint.Get();
   if (hp && damageValue >= hp->hp) return;  // the killing hit shows the explosion instead
   engine::ParticleEffect* fx = bulletHitFx.Get();
   if (!fx) return;
-  engine::Transform* parent = fx->transform()->parent();
-  engine::GameObject* copy = engine::PoolManager::Spawn(*fx->gameObject(), parent);
-  if (!copy) return;
-  copy->transform()->set_localScale(fx->transform()->localScale());
-  copy->transform()->set_position(hitPos);
-  if (auto* effect = copy->GetComponent<engine::ParticleEffect>()) {
-    effect->Play();
-    // Back to the pool once it has played out.
-    engine::Ref<engine::GameObject> c(copy);
-    tw::DelayedCall(std::max(0.5f, effect->duration + effect->startLifetime.max), [c] {
-      if (c) engine::PoolManager::Despawn(c.Get());
-    }).SetLink(engine::Ref<engine::Object>(copy));
-  }
+  // The harder the hit, the more it throws off: sparks and planks by the share of the hull's
+  // hit points it takes.
+  const float share =
+      hp && hp->maxHP > 0 ? std::clamp(static_cast<float>(damageValue) / hp->maxHP, 0.0f, 1.0f) : 0.2f;
+  PlayCopy(*fx, hitPos, [share](engine::GameObject& copy) {
+    if (auto* sparks = copy.GetComponent<engine::ParticleEffect>(); sparks && !sparks->bursts.empty()) {
+      const int n = 14 + static_cast<int>(std::lround(40.0f * share));
+      sparks->bursts.front().minCount = n;
+      sparks->bursts.front().maxCount = n + 4;
+    }
+    for (engine::Transform* child : copy.transform()->children())
+      if (auto* debris = child->gameObject()->GetComponent<engine::ParticleEffect>();
+          debris && !debris->bursts.empty()) {
+        const int n = 3 + static_cast<int>(std::lround(56.0f * share));
+        debris->bursts.front().minCount = n;
+        debris->bursts.front().maxCount = n + 2;
+      }
+  });
 }
 
 void Ship::OnBulletHit(bool isSideCannon, int damageValue, int bulletIndex, int totalBullet, int shipFireIndex,
@@ -924,6 +957,7 @@ void Ship::OnCloned(const engine::CloneMap& map) {
   winCameraObj = map.Remap(winCameraObj);
   cannonMuzzleFx = map.Remap(cannonMuzzleFx);
   bulletHitFx = map.Remap(bulletHitFx);
+  missSplashFx = map.Remap(missSplashFx);
   for (auto& d : deadFx) d = map.Remap(d);
   for (auto& b : burnFx) b = map.Remap(b);
   waterFlowing = map.Remap(waterFlowing);

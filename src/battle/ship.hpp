@@ -83,6 +83,8 @@ class Ship : public BaseBehaviour {
   engine::Ref<engine::Transform> winCameraObj;
   engine::Ref<engine::ParticleEffect> cannonMuzzleFx;
   engine::Ref<engine::ParticleEffect> bulletHitFx;
+  // The water a shot throws up where it misses.
+  engine::Ref<engine::ParticleEffect> missSplashFx;
   std::vector<engine::Ref<engine::ParticleEffect>> deadFx;
   std::vector<engine::Ref<engine::ParticleEffect>> burnFx;
   engine::Ref<engine::ParticleEffect> waterFlowing;

@@ -55,6 +55,10 @@ void SniperController::OnEventRaise(std::string_view gameEvent, const EventParam
   if (!aim) return;
   GamePlayGroup* group = GamePlay();
   if (gameEvent == GP::NEW_GAME) {
+    // A level left in the middle of a turn (the replay button) takes its hints with it.
+    Show(textDragToAim, false);
+    Show(textTapHoldToAim, false);
+    Show(textUntapToFire, false);
     m_FreezeTween.Kill();
     m_PendingRelease = false;
     aim->ApplyAim();

@@ -43,6 +43,9 @@ class SoundGroup : public BaseBehaviour, public IGroup {
   void PlayFireCannon() { Play(fireCannon); }
   void PlayBulletHitShip() { Play(bulletHitShip); }
   void PlayShipSink() { Play(shipSink); }
+  // The screen's buttons under the finger: one short click, the same every time.
+  static constexpr const char* kClickClip = "sfx_button_click";
+  void PlayClick() { Play(kClickClip, 0.8f, 1.0f); }
   // Timed so that the sound ends as the shot lands; a flight shorter than the clip plays next frame.
   void PlayProjectile(float moveTime);
 

@@ -11,6 +11,7 @@
 #include "battle/map_move.hpp"
 #include "battle/sound_group.hpp"
 #include "battle/static_water.hpp"
+#include "battle/target_marker.hpp"
 #include "platform/anim/aim_constraint.hpp"
 #include "platform/anim/camera.hpp"
 #include "platform/anim/gradient_sky.hpp"
@@ -334,6 +335,19 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
 
   group->aimSniper = BuildReticle(scene, root);
   group->coinCollect = BuildCoinPile(scene, root);
+
+  // Which enemy the arrows have chosen, when there is a choice.
+  GameObject* marking = Make(scene, "TargetMarker", root);
+  auto* marker = marking->AddComponent<Tarsk::TargetMarker>();
+  GameObject* pin = Make(scene, "Pin", marking->transform());
+  auto* pinSprite = pin->AddComponent<engine::SpriteRenderer>();
+  pinSprite->sprite = "marker";
+  pinSprite->size = {5.0f, 5.0f};
+  pinSprite->color = {1.0f, 0.42f, 0.18f, 1.0f};
+  pinSprite->sortingOrder = 3;
+  pinSprite->onTop = true;
+  pin->SetActive(false);
+  marker->pin = pin;
 
   GameObject* victory = Make(scene, "VictoryFX", root, {0.0f, 0.0f, 10.0f});
   auto* effects = victory->AddComponent<Tarsk::EffectsData>();

@@ -33,7 +33,10 @@ using namespace screen_elements;
 
 namespace {
 
-Tarsk::GameOverHeader* Header(engine::Scene& scene, Transform* panel, const std::string& title, const Color& color) {
+// The header of one panel: its banner strips and title, and the picture over them (the
+// crown of a victory, the skull of a defeat).
+Tarsk::GameOverHeader* Header(engine::Scene& scene, Transform* panel, const std::string& title,
+                              const Color& color, const std::string& emblem, const Color& emblemColor) {
   GameObject* go = Element(scene, "Header", panel, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 360.0f});
   auto* header = go->AddComponent<Tarsk::GameOverHeader>();
   GameObject* strip1 = Element(scene, "Rectangle1", go->transform(), {0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 150.0f});
@@ -45,7 +48,7 @@ Tarsk::GameOverHeader* Header(engine::Scene& scene, Transform* panel, const std:
   header->rectangle2 = strip2->GetComponent<RectTransform>();
   header->textWinLost = Label(scene, "TextWinLost", go->transform(), {0.5f, 0.5f}, {0.0f, -80.0f}, {760.0f, 110.0f}, "", 52.0f);
   GameObject* crown = Element(scene, "Crown", go->transform(), {0.5f, 0.5f}, {0.0f, 175.0f}, {160.0f, 120.0f});
-  header->imageCrown = Picture(crown, "crown", kGold, false);
+  header->imageCrown = Picture(crown, emblem, emblemColor, false);
   return header;
 }
 
@@ -56,9 +59,11 @@ Tarsk::GameOverGroup* BuildGameOver(engine::Scene& scene, Transform* root, const
   GameObject* blur = Stretch(scene, "Blur", go->transform());
   Picture(blur, "blur", Color(0.02f, 0.04f, 0.1f, 0.55f));
   GameObject* win = Stretch(scene, "WinUI", go->transform());
-  group->gameOverHeaderWin = Header(scene, win->transform(), "VICTORY", Color(0.95f, 0.62f, 0.12f, 1.0f));
+  group->gameOverHeaderWin =
+      Header(scene, win->transform(), "VICTORY", Color(0.95f, 0.62f, 0.12f, 1.0f), "crown", kGold);
   GameObject* lose = Stretch(scene, "LoseUI", go->transform());
-  group->gameOverHeaderLose = Header(scene, lose->transform(), "DEFEAT", Color(0.55f, 0.22f, 0.3f, 1.0f));
+  group->gameOverHeaderLose = Header(scene, lose->transform(), "DEFEAT", Color(0.55f, 0.22f, 0.3f, 1.0f),
+                                     "skull", Color(0.86f, 0.88f, 0.92f, 1.0f));
   group->winPanel = Element(scene, "WinPanel", win->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 300.0f});
   group->losePanel = Element(scene, "LosePanel", lose->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 300.0f});
   group->winPanel->SetActive(false);
@@ -76,6 +81,8 @@ Tarsk::GameOverGroup* BuildGameOver(engine::Scene& scene, Transform* root, const
   // their "NO, THANKS" labels.
   next->raycastTarget = true;
   retry->raycastTarget = true;
+  // The plain "NO, THANKS" link stands on the battle behind it: full white.
+  group->textColorNoThanks = kWhite;
   group->txtButtonNext = next;
   group->txtButtontRetry = retry;
   group->imgButtons = {group->btnNext->gameObject()->GetComponent<engine::Image>(),
@@ -140,7 +147,7 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   GameObject* goldBox = Element(scene, "Gold", r, {1.0f, 1.0f}, {-200.0f, -110.0f}, {330.0f, 100.0f});
   Picture(goldBox, "pill", Color(0.0f, 0.0f, 0.0f, 0.45f), false);
   GameObject* coinIcon = Element(scene, "CoinIcon", goldBox->transform(), {0.0f, 0.5f}, {55.0f, 0.0f}, {80.0f, 80.0f});
-  Picture(coinIcon, "coin", kWhite, false);
+  Picture(coinIcon, "coin", kGold, false);
   ui->textGold = Label(scene, "TextGold", goldBox->transform(), {0.5f, 0.5f}, {35.0f, 0.0f}, {230.0f, 100.0f}, "0", 64.0f, kGold);
   ui->textGoldCollect =
       Label(scene, "TextGoldCollect", r, {0.5f, 1.0f}, {0.0f, -360.0f}, {700.0f, 90.0f}, "0", 64.0f, kGold);
@@ -156,26 +163,28 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   Label(scene, "Label", start->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 170.0f}, "TAP TO PLAY", 92.0f);
   StartScreen::Build(scene, ui, r);
 
-  // The aiming turn's hints.
-  auto hint = [&](const std::string& name, const std::string& text) {
-    engine::Text* t = Label(scene, name, r, {0.5f, 0.2f}, {0.0f, 0.0f}, {1000.0f, 110.0f}, text, 66.0f);
+  // The aiming turn's hints. The two that start a turn stand one above the other over the
+  // upgrade cards (placed with the cards, below); the release hint, shown in the sight when the
+  // cards are gone, sits lower.
+  auto hint = [&](const std::string& name, const std::string& text, Transform* parent, Vector2 anchor,
+                  float y) {
+    engine::Text* t = Label(scene, name, parent, anchor, {0.0f, y}, {1040.0f, 110.0f}, text, 66.0f);
     t->gameObject()->SetActive(false);
     return t;
   };
-  ui->textDragToAim = hint("TextDragToAim", "DRAG TO AIM");
-  ui->textTapHoldToAim = hint("TextTapHoldToAim", "TOUCH AND HOLD TO AIM");
-  ui->textUntapToFire = hint("TextUntapToFire", "RELEASE TO FIRE");
-  engine::Text* tap = hint("TapToShoot", "TAP TO SHOOT");
+  ui->textUntapToFire = hint("TextUntapToFire", "RELEASE TO FIRE", r, {0.5f, 0.2f}, 0.0f);
+  engine::Text* tap = hint("TapToShoot", "TAP TO SHOOT", r, {0.5f, 0.2f}, 0.0f);
   ui->tapToShoot = tap->gameObject();
 
-  ui->btnReplay = PillButton(scene, "BtnReplay", r, {0.0f, 1.0f}, {110.0f, -110.0f}, {130.0f, 130.0f}, "\u21bb", 80.0f,
-                             Color(0.0f, 0.0f, 0.0f, 0.45f));
-  ui->btnBack = PillButton(scene, "BtnBack", r, {0.0f, 1.0f}, {110.0f, -110.0f}, {130.0f, 130.0f}, "\u2715", 70.0f,
-                           Color(0.0f, 0.0f, 0.0f, 0.45f));
-  ui->buttonArrowLeftNavigate = PillButton(scene, "ButtonArrowLeft", r, {0.0f, 0.55f}, {90.0f, 0.0f}, {120.0f, 160.0f},
-                                           "\u25c0", 70.0f, Color(0.0f, 0.0f, 0.0f, 0.4f));
-  ui->buttonArrowRightNavigate = PillButton(scene, "ButtonArrowRight", r, {1.0f, 0.55f}, {-90.0f, 0.0f}, {120.0f, 160.0f},
-                                            "\u25b6", 70.0f, Color(0.0f, 0.0f, 0.0f, 0.4f));
+  const Color dim(0.0f, 0.0f, 0.0f, 0.45f);
+  ui->btnReplay =
+      IconButton(scene, "BtnReplay", r, {0.0f, 1.0f}, {110.0f, -110.0f}, {130.0f, 130.0f}, "replay", dim);
+  ui->btnBack =
+      IconButton(scene, "BtnBack", r, {0.0f, 1.0f}, {110.0f, -110.0f}, {130.0f, 130.0f}, "close", dim);
+  ui->buttonArrowLeftNavigate = IconButton(scene, "ButtonArrowLeft", r, {0.0f, 0.55f}, {90.0f, 0.0f},
+                                           {120.0f, 160.0f}, "arrow_left", dim);
+  ui->buttonArrowRightNavigate = IconButton(scene, "ButtonArrowRight", r, {1.0f, 0.55f}, {-90.0f, 0.0f},
+                                            {120.0f, 160.0f}, "arrow_right", dim);
   for (engine::Button* b : {ui->btnReplay.Get(), ui->btnBack.Get(), ui->buttonArrowLeftNavigate.Get(),
                             ui->buttonArrowRightNavigate.Get()})
     b->gameObject()->SetActive(false);
@@ -201,6 +210,7 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   GameObject* bottom =
       Element(scene, "UIBottomButton", reserved->transform(), {0.5f, 0.0f}, {0.0f, 280.0f}, {1080.0f, 280.0f});
   auto* bottomBar = bottom->AddComponent<Tarsk::UIBottomButton>();
+  bottomBar->spacing = 250.0f;
   const Color attack(0.85f, 0.3f, 0.25f, 0.95f), hp(0.25f, 0.65f, 0.3f, 0.95f), skill(0.2f, 0.45f, 0.85f, 0.95f);
   bottomBar->upgradeAttack = UpgradeCard(scene, bottom->transform(), "UpgradeAttack", -375.0f, "ATTACK", attack);
   bottomBar->upgradeSideCannon = UpgradeCard(scene, bottom->transform(), "UpgradeSideCannon", -375.0f, "CANNONS", attack);
@@ -218,6 +228,11 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   }
   bottom->SetActive(false);
   ui->uiBottomButton = bottomBar;
+  // Over the cards, whatever the banner's height: they rise with the space kept above it.
+  ui->textTapHoldToAim =
+      hint("TextTapHoldToAim", "TOUCH AND HOLD TO AIM", reserved->transform(), {0.5f, 0.0f}, 500.0f);
+  ui->textDragToAim = hint("TextDragToAim", "DRAG TO AIM", reserved->transform(), {0.5f, 0.0f}, 610.0f);
+  ui->textDragToAim->fontSize = 54.0f;
 
   // The HUD bars of the ally and of all enemies together.
   GameObject* bars = Element(scene, "HealthBars", r, {0.5f, 1.0f}, {0.0f, -450.0f}, {900.0f, 140.0f});

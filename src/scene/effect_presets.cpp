@@ -170,4 +170,93 @@ ParticleEffect* EffectPresets::Heal(engine::Scene& scene, engine::Transform* par
   return fx;
 }
 
+ParticleEffect* EffectPresets::MuzzleSmoke(engine::Scene& scene, engine::Transform* parent) {
+  ParticleEffect* fx = Make(scene, parent, "MuzzleSmoke", {0, 0, 0});
+  // Its own seed: a shot's looks take nothing from the game's random numbers.
+  fx->useAutoRandomSeed = false;
+  fx->randomSeed = 101u;
+  fx->looping = false;
+  fx->playOnAwake = false;
+  fx->duration = 0.3f;
+  fx->startLifetime = {1.0f, 1.8f};
+  fx->startSpeed = {3.0f, 8.0f};
+  fx->startSize = {3.0f, 5.5f};
+  fx->startColor = {Color(0.82f, 0.82f, 0.84f, 0.85f), Color(0.55f, 0.55f, 0.58f, 0.7f)};
+  fx->gravityModifier = -0.1f;
+  fx->rateOverTime = 0.0f;
+  fx->bursts = {{0.0f, 10, 14}, {0.08f, 4, 6}};
+  fx->coneAngle = 30.0f;
+  fx->sizeOverLifetimeEnd = 2.6f;
+  fx->colorOverLifetimeEnd = Color(0.7f, 0.7f, 0.72f, 0.0f);
+  fx->maxParticles = 24;
+  return fx;
+}
+
+ParticleEffect* EffectPresets::Trail(engine::Scene& scene, engine::Transform* parent) {
+  ParticleEffect* fx = Make(scene, parent, "Trail", {0, 0, 0});
+  // Its own seed: a shot's looks take nothing from the game's random numbers.
+  fx->useAutoRandomSeed = false;
+  fx->randomSeed = 102u;
+  fx->duration = 1.0f;
+  fx->startLifetime = {0.25f, 0.45f};
+  fx->startSpeed = {0.0f, 0.6f};
+  fx->startSize = {1.4f, 2.2f};
+  fx->startColor = {Color(1.0f, 0.9f, 0.45f, 1.0f), Color(1.0f, 0.5f, 0.12f, 0.9f)};
+  fx->rateOverTime = 70.0f;
+  fx->shape = engine::ParticleShape::Sphere;
+  fx->shapeRadius = 0.3f;
+  fx->sizeOverLifetimeEnd = 0.15f;
+  fx->colorOverLifetimeEnd = Color(0.5f, 0.45f, 0.4f, 0.0f);
+  fx->maxParticles = 48;
+  return fx;
+}
+
+ParticleEffect* EffectPresets::Splash(engine::Scene& scene, engine::Transform* parent) {
+  ParticleEffect* fx = Make(scene, parent, "MissSplash", {0, 0, 0});
+  // Its own seed: a shot's looks take nothing from the game's random numbers.
+  fx->useAutoRandomSeed = false;
+  fx->randomSeed = 103u;
+  fx->looping = false;
+  fx->playOnAwake = false;
+  fx->duration = 0.4f;
+  fx->startLifetime = {0.8f, 1.5f};
+  fx->startSpeed = {14.0f, 30.0f};
+  fx->startSize = {2.0f, 4.5f};
+  fx->startColor = {Color(1.0f, 1.0f, 1.0f, 0.95f), Color(0.7f, 0.88f, 1.0f, 0.85f)};
+  fx->gravityModifier = 2.2f;
+  fx->rateOverTime = 0.0f;
+  fx->bursts = {{0.0f, 40, 50}, {0.15f, 12, 18}};
+  fx->coneAngle = 16.0f;
+  fx->shapeRadius = 2.0f;
+  fx->sizeOverLifetimeEnd = 0.6f;
+  fx->colorOverLifetimeEnd = Color(0.85f, 0.95f, 1.0f, 0.0f);
+  fx->maxParticles = 72;
+  fx->transform()->set_localEulerAngles({-90.0f, 0.0f, 0.0f});  // the cone straight up
+  fx->gameObject()->SetActive(false);
+  return fx;
+}
+
+ParticleEffect* EffectPresets::Debris(engine::Scene& scene, engine::Transform* parent) {
+  ParticleEffect* fx = Make(scene, parent, "Debris", {0, 0, 0});
+  // Its own seed: a shot's looks take nothing from the game's random numbers.
+  fx->useAutoRandomSeed = false;
+  fx->randomSeed = 104u;
+  fx->looping = false;
+  fx->playOnAwake = false;
+  fx->duration = 0.2f;
+  fx->startLifetime = {1.0f, 1.7f};
+  fx->startSpeed = {10.0f, 24.0f};
+  fx->startSize = {0.9f, 2.0f};
+  fx->startColor = {Color(0.45f, 0.3f, 0.17f, 1.0f), Color(0.2f, 0.17f, 0.15f, 1.0f)};
+  fx->gravityModifier = 2.5f;
+  fx->rateOverTime = 0.0f;
+  fx->bursts = {{0.0f, 6, 8}};
+  fx->shape = engine::ParticleShape::Hemisphere;
+  fx->shapeRadius = 1.5f;
+  fx->sizeOverLifetimeEnd = 0.8f;
+  fx->colorOverLifetimeEnd = Color(0.2f, 0.17f, 0.15f, 0.6f);
+  fx->maxParticles = 64;
+  return fx;
+}
+
 }  // namespace skarrow::scene

@@ -6,6 +6,7 @@
 #include "battle/camera_controller.hpp"
 #include "battle/game_controller.hpp"
 #include "battle/sniper_controller.hpp"
+#include "battle/sound_group.hpp"
 #include "collection/ship_collection_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/design_data_controller.hpp"
@@ -13,6 +14,7 @@
 #include "devtools/cheat_code.hpp"
 #include "devtools/cheat_code_controller.hpp"
 #include "framework/base_behaviour.hpp"
+#include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/module_controller.hpp"
@@ -20,6 +22,7 @@
 #include "framework/static_objects_container.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
 #include "scene/battle_scene.hpp"
 #include "scene/battle_screen.hpp"
@@ -41,6 +44,10 @@
 namespace skarrow::scene {
 
 void BuildGameScene(engine::Scene& scene, const GameContent& content) {
+  // Every button a finger clicks answers with the click, as the settings allow.
+  engine::Button::SetClickHook([] {
+    if (Tarsk::SoundGroup* sound = Tarsk::BaseController::Sound()) sound->PlayClick();
+  });
   // Controllers under the event controller, in the order their start-up must run: the
   // services first, then the player record before anything that reads it.
   engine::GameObject* root = scene.CreateGameObject("EventController");

@@ -46,8 +46,8 @@ P* Popup(engine::Scene& scene, Transform* group, const std::string& name, const 
 }
 
 engine::Button* CloseButton(engine::Scene& scene, Transform* panel) {
-  return PillButton(scene, "BtnClose", panel, {1.0f, 1.0f}, {-75.0f, -75.0f}, {110.0f, 110.0f}, "\u2715",
-                    60.0f, kDim);
+  return IconButton(scene, "BtnClose", panel, {1.0f, 1.0f}, {-75.0f, -75.0f}, {110.0f, 110.0f}, "close",
+                    kDim);
 }
 
 // A toggle row: its name on the left, the switch with its "ON" and "OFF" looks on the right.
@@ -111,10 +111,11 @@ Tarsk::PopupGiftCode* BuildGiftCode(engine::Scene& scene, Transform* group) {
   Picture(field, "field", Color(1.0f, 1.0f, 1.0f, 0.92f));
   auto* input = field->AddComponent<engine::InputField>();
   input->characterLimit = 32;
-  input->textComponent = Label(scene, "Text", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                               {660.0f, 130.0f}, "", 64.0f, Color(0.05f, 0.08f, 0.15f, 1.0f));
-  input->placeholder = Label(scene, "Placeholder", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                             {660.0f, 130.0f}, "TAP TO TYPE", 56.0f, Color(0.45f, 0.48f, 0.55f, 1.0f));
+  input->textComponent = Label(scene, "Text", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 130.0f}, "",
+                               64.0f, Color(0.05f, 0.08f, 0.15f, 1.0f));
+  input->placeholder =
+      Label(scene, "Placeholder", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 130.0f},
+            "TAP TO TYPE", 56.0f, Color(0.22f, 0.26f, 0.36f, 1.0f));  // dark on the light field
   popup->inputField = input;
   popup->btnConfirm = PillButton(scene, "BtnConfirm", panel, {0.5f, 0.5f}, {0.0f, -200.0f}, {520.0f, 140.0f},
                                  "CONFIRM", 64.0f, kBlue);
@@ -136,8 +137,8 @@ GameObject* BuildLoading(engine::Scene& scene, Transform* root) {
 Tarsk::GroupPopup* PopupScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) {
   Transform* root = ui.transform();
   // Under the gold counter, clear of the replay button, which the start may show too.
-  ui.btnSetting = PillButton(scene, "BtnSetting", root, {1.0f, 1.0f}, {-95.0f, -250.0f}, {130.0f, 130.0f},
-                             "\u2699", 80.0f, kDim);
+  ui.btnSetting =
+      IconButton(scene, "BtnSetting", root, {1.0f, 1.0f}, {-95.0f, -250.0f}, {130.0f, 130.0f}, "gear", kDim);
   ui.btnSetting->gameObject()->SetActive(false);
 
   CollectionScreen::BuildShipProgress(scene, ui);

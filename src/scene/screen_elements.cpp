@@ -57,4 +57,16 @@ engine::Button* PillButton(engine::Scene& scene, const std::string& name, Transf
   return button;
 }
 
+engine::Button* IconButton(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor,
+                           Vector2 offset, Vector2 size, const std::string& icon,
+                           const engine::Color& color) {
+  GameObject* go = Element(scene, name, parent, anchor, offset, size);
+  engine::Image* back = Picture(go, "button", color);
+  auto* button = go->AddComponent<engine::Button>();
+  button->targetGraphic = back;
+  GameObject* mark = Element(scene, "Icon", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size * 0.62f);
+  Picture(mark, icon, kWhite, false);
+  return button;
+}
+
 }  // namespace skarrow::scene::screen_elements

@@ -31,4 +31,10 @@ engine::Button* PillButton(engine::Scene& scene, const std::string& name, engine
                            engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size, const std::string& label,
                            float fontSize, const engine::Color& color, engine::Text** labelOut = nullptr);
 
+// A pressable rounded square with a drawn icon in its middle (no text, so no glyph the font
+// may lack).
+engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                           engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
+                           const std::string& icon, const engine::Color& color);
+
 }  // namespace skarrow::scene::screen_elements

@@ -23,6 +23,7 @@
 #include "platform/anim/sprite_renderer.hpp"
 #include "platform/anim/world_text.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "scene/effect_presets.hpp"
@@ -86,27 +87,33 @@ Tarsk::AnimatorData* Animated(GameObject* go, std::shared_ptr<const engine::Anim
   return data;
 }
 
-// The HP bar floating over the ship: a backing strip, the fill whose x scale is the share
-// left, the number, and the damage text that rises from it.
+// The HP bar floating over the ship, drawn at the screen's own scale so that it reads the
+// same near and far: a backing strip, the fill whose x scale is the share left (from its left
+// end), the number on it, and the damage text that rises from it.
 Tarsk::HitPoint* BuildHpBar(engine::Scene& scene, Transform* root, const ShipModel& model, bool isAlly, float bodyScale) {
   GameObject* bar = Place(scene, "HpBar", root, {model.plate * bodyScale, {0, 0, 0}});
   auto* hit = bar->AddComponent<Tarsk::HitPoint>();
-  bar->AddComponent<engine::RectTransform>()->sizeDelta = {160.0f, 24.0f};
-  auto* back = Place(scene, "Back", bar->transform(), {})->AddComponent<engine::SpriteRenderer>();
-  back->sprite = "bar";
-  back->size = {16.0f, 2.0f};
-  back->color = {0.1f, 0.1f, 0.12f, 0.85f};
-  GameObject* fillHolder = Place(scene, "Fill", bar->transform(), {{-8.0f, 0.0f, -0.05f}, {0, 0, 0}});
-  auto* fill = Place(scene, "FillSprite", fillHolder->transform(), {{8.0f, 0.0f, 0.0f}, {0, 0, 0}})
-                   ->AddComponent<engine::SpriteRenderer>();
-  fill->sprite = "bar";
-  fill->size = {16.0f, 1.6f};
+  bar->AddComponent<engine::RectTransform>()->sizeDelta = {180.0f, 34.0f};
+  GameObject* back = Place(scene, "Back", bar->transform(), {});
+  back->AddComponent<engine::RectTransform>()->sizeDelta = {180.0f, 34.0f};
+  auto* backImage = back->AddComponent<engine::Image>();
+  backImage->sprite = "pill";
+  backImage->color = {0.05f, 0.05f, 0.08f, 0.8f};
+  backImage->raycastTarget = false;
+  GameObject* fillHolder = Place(scene, "Fill", bar->transform(), {});
+  auto* fillRect = fillHolder->AddComponent<engine::RectTransform>();
+  fillRect->anchorMin = fillRect->anchorMax = {0.0f, 0.5f};
+  fillRect->pivot = {0.0f, 0.5f};
+  fillRect->anchoredPosition = {4.0f, 0.0f};
+  fillRect->sizeDelta = {172.0f, 26.0f};
+  auto* fill = fillHolder->AddComponent<engine::Image>();
+  fill->sprite = "pill";
   fill->color = isAlly ? engine::Color(0.3f, 0.85f, 0.35f, 1.0f) : engine::Color(0.92f, 0.25f, 0.2f, 1.0f);
-  fill->sortingOrder = 1;
-  GameObject* numberObject = Place(scene, "Number", bar->transform(), {{0.0f, 0.0f, -0.1f}, {0, 0, 0}});
-  numberObject->AddComponent<engine::RectTransform>()->sizeDelta = {160.0f, 34.0f};
+  fill->raycastTarget = false;
+  GameObject* numberObject = Place(scene, "Number", bar->transform(), {});
+  numberObject->AddComponent<engine::RectTransform>()->sizeDelta = {180.0f, 34.0f};
   auto* number = numberObject->AddComponent<engine::Text>();
-  number->fontSize = 30.0f;
+  number->fontSize = 28.0f;
   GameObject* damageText = Place(scene, "DamageText", bar->transform(), {{0.0f, 3.0f, 0.0f}, {0, 0, 0}});
   auto* damageRect = damageText->AddComponent<engine::RectTransform>();
   damageRect->anchoredPosition = {0.0f, Tarsk::HitPoint::kTextStartY};
@@ -207,21 +214,31 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   GameObject* gunner = PlacePart(scene, model.gunner, body->transform(), "Gunner");
   ship->gunManAnimator = Animated(gunner, ShipAnimations::Gunner());
 
+  // The ball big enough to follow with the eye, a glow round it and a trail of sparks and smoke.
   GameObject* bullet = Place(scene, "Bullet", turret->transform(), {model.muzzle, {0, 0, 0}});
-  MeshPart ball{"Ball", models::BulletMesh(), {}, Vector3(1.0f)};
+  MeshPart ball{"Ball", models::BulletMesh(), {}, Vector3(1.8f)};
   PlacePart(scene, ball, bullet->transform(), "Ball");
-  EffectPresets::Smoke(scene, bullet->transform())->startSize = {0.8f, 1.6f};
+  auto* glow = Place(scene, "Glow", bullet->transform(), {})->AddComponent<engine::SpriteRenderer>();
+  glow->sprite = "circle";
+  glow->size = {4.0f, 4.0f};
+  glow->color = {1.0f, 0.8f, 0.35f, 0.6f};
+  glow->onTop = true;  // through the smoke and the hull it passes
+  EffectPresets::Trail(scene, bullet->transform());
+  EffectPresets::Smoke(scene, bullet->transform())->startSize = {1.2f, 2.2f};
   bullet->SetActive(false);
   ship->bulletTemplate = bullet;
   ship->cannonMuzzleFx = EffectPresets::MuzzleFlash(scene, turret->transform());
   ship->cannonMuzzleFx->transform()->set_localPosition(model.muzzle);
   ship->cannonMuzzleFx->transform()->set_localEulerAngles({0.0f, -90.0f, 0.0f});  // the cone along the barrel
+  EffectPresets::MuzzleSmoke(scene, ship->cannonMuzzleFx->transform());           // plays with the flash
 
   // Where things land and burn.
   ship->bulletTarget = Anchor(scene, "BulletTarget", modelRoot, {model.bulletTarget, {0, 0, 0}});
   ship->bulletHitFx = EffectPresets::HitSpark(scene, modelRoot);
   ship->bulletHitFx->transform()->set_localPosition(model.hitFx);
+  EffectPresets::Debris(scene, ship->bulletHitFx->transform());  // plays with the sparks
   ship->bulletHitFx->gameObject()->SetActive(false);
+  ship->missSplashFx = EffectPresets::Splash(scene, modelRoot);
   for (const Vector3& p : model.burnPoints) {
     engine::ParticleEffect* fire = EffectPresets::Fire(scene, modelRoot, std::max(1.0f, model.beam / 16.0f));
     fire->transform()->set_localPosition(p);
@@ -289,8 +306,10 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   // Camera viewpoints.
   ship->cannonCameraObj = Anchor(scene, "CannonCamera", modelRoot, CannonCameraPose(model));
   ship->bulletCameraObj =
+      // Close behind the line of fire, so the ball it rides after stays in the middle of the view.
       Anchor(scene, "BulletCamera", modelRoot,
-             LookingAt({model.length * 0.7f, model.height + 6.0f, -model.length * 0.2f}, {0.0f, 4.0f, model.length * 2.0f}));
+             LookingAt({model.length * 0.16f, model.height + 7.0f, -model.length * 0.3f},
+                       {0.0f, 4.0f, model.length * 2.0f}));
   ship->waitEnemyCameraObj = Anchor(scene, "WaitEnemyCamera", modelRoot, WaitEnemyCameraPose(model));
   ship->winCameraObj = Anchor(scene, "WinCamera", modelRoot, WinCameraPose(model));
   auto* explose = root->AddComponent<Tarsk::EnemyCameraExplose>();

@@ -292,8 +292,7 @@ void ApplovinModule::Hide(AdsEnum type) {
 
 float ApplovinModule::GetBannerHeight() {
   if (!m_Sdk) return 0.0f;
-  const auto& c = m_Sdk->config();
-  return c.screenDpi / 160.0f * (m_Sdk->IsTablet() ? 90.0f : 50.0f);
+  return m_Sdk->ScreenDpi() / 160.0f * (m_Sdk->IsTablet() ? 90.0f : 50.0f);
 }
 
 }  // namespace Tarsk

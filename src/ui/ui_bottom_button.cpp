@@ -1,7 +1,11 @@
 #include "ui/ui_bottom_button.hpp"
 
+#include <vector>
+
 #include "data/game.hpp"
 #include "framework/base_controller.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace Tarsk {
 
@@ -18,6 +22,22 @@ void UIBottomButton::ShowUpgrade(bool isShowUpgrade, bool isShowDoubleShot, bool
   set(doubleShot, isShowDoubleShot);
   set(upgradeSideCannon, isShowUpgrade && !chooseOne && isShowSideCannon);
   set(healSkill, isShowHealSkill);
+  Arrange();
+}
+
+void UIBottomButton::Arrange() {
+  if (spacing <= 0.0f) return;
+  std::vector<engine::RectTransform*> shown;
+  for (const auto* b : {&upgradeRandom, &upgradeRandomWithAds, &upgradeAttack, &upgradeSideCannon, &upgradeHP,
+                        &doubleShot, &healSkill})
+    if (const UpgradeButton* card = b->Get(); card && card->gameObject()->activeSelf())
+      if (auto* rect = card->gameObject()->GetComponent<engine::RectTransform>()) shown.push_back(rect);
+  const float middle = (static_cast<float>(shown.size()) - 1.0f) * 0.5f;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    engine::Vector2 at = shown[i]->anchoredPosition;
+    at.x = (static_cast<float>(i) - middle) * spacing;
+    shown[i]->anchoredPosition = at;
+  }
 }
 
 }  // namespace Tarsk

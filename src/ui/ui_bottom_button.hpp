@@ -20,7 +20,13 @@ class UIBottomButton : public engine::Behaviour {
   engine::Ref<UpgradeButton> upgradeSideCannon;
   engine::Ref<UpgradeButton> healSkill;
 
+  // The distance between the centres of neighbouring cards; with it the shown cards stand
+  // centred in a row, however many there are (0: they keep their places).
+  float spacing = 0.0f;
+
   void ShowUpgrade(bool isShowUpgrade, bool isShowDoubleShot, bool isShowSideCannon, bool isShowHealSkill);
+  // Centres the shown cards in a row (after one is shown or hidden on its own).
+  void Arrange();
 
   void OnCloned(const engine::CloneMap& map) override {
     upgradeRandom = map.Remap(upgradeRandom);

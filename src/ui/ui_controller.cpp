@@ -6,6 +6,7 @@
 
 #include "battle/game_play_group.hpp"
 #include "battle/health_bar_ui_info.hpp"
+#include "battle/sound_group.hpp"
 #include "data/config/game_config.hpp"
 #include "data/formula_controller.hpp"
 #include "data/game.hpp"
@@ -153,7 +154,10 @@ void UIController::WireUpgradeButtons() {
       ally->ActivateDoubleShot();
       UIGroup* u = UI();
       if (UIBottomButton* b = u ? u->uiBottomButton.Get() : nullptr)
-        if (UpgradeButton* d = b->doubleShot.Get()) d->SetActive(ally->skillDoubleShot->IsCanUse());
+        if (UpgradeButton* d = b->doubleShot.Get()) {
+          d->SetActive(ally->skillDoubleShot->IsCanUse());
+          b->Arrange();
+        }
     });
   });
   wire(bar->upgradeSideCannon, [self] {
@@ -348,7 +352,10 @@ void UIController::OnHealClick() {
   ally->skillFullHeal->Activate();  // marks it active and uses one, with its callback
   ui->ShowChangeShip();
   if (UIBottomButton* bar = ui->uiBottomButton.Get())
-    if (UpgradeButton* h = bar->healSkill.Get()) h->SetActive(false);
+    if (UpgradeButton* h = bar->healSkill.Get()) {
+      h->SetActive(false);
+      bar->Arrange();
+    }
   engine::ParticleEffect* fx = group->psRecovery.Get();
   if (fx) fx->transform()->set_position(ally->transform()->position() - engine::Vector3(0.0f, 0.0f, 20.0f));
   CameraData* cam = group->mainCamera.Get();
@@ -480,7 +487,11 @@ void UIController::ShowTapPlayNew() {
     return;
   }
   ui->SetActiveScreenInput(true);
-  ui->SetOnTapScreenInput(play);
+  // "TAP TO PLAY" is the whole screen, not a button: its tap clicks like one.
+  ui->SetOnTapScreenInput([play] {
+    if (SoundGroup* sound = Sound()) sound->PlayClick();
+    play();
+  });
 }
 
 void UIController::OnPlayClick() {
@@ -524,8 +535,10 @@ void UIController::OnReadyAllyAim() {
   engine::Ref<UIGroup> uiRef(ui);
   ui->SetOnTapScreenInput([uiRef] {
     GamePlayGroup* g = GamePlay();
-    const Ship* a = g ? g->ally.Get() : nullptr;
+    Ship* a = g ? g->ally.Get() : nullptr;
     if (!uiRef || !a || !a->IsCanFire()) return;
+    // The sight fires this turn's shot: nothing else (the bot's direct shot) may fire it too.
+    a->SetCanFire(false);
     uiRef->SetActiveScreenInput(false);
     uiRef->HidePlay();
     EventController::RaiseEvent(GP::ALLY_SNIPER_ZOOM_AIM);

@@ -71,6 +71,10 @@ TEST_F(SkarrowProgramTest, BadInputStopsWithStatusTwoAndSaysWhy) {
     std::string args;
     std::string mentions;
   };
+  {
+    std::ofstream script(dir / "wide.txt");
+    script << "0.5 down 100 100\n1.0 up 700 100\n";
+  }
   const Case cases[] = {
       {"headless --frames nope", "--frames"},
       {"headless --env moon", "--env"},
@@ -85,12 +89,29 @@ TEST_F(SkarrowProgramTest, BadInputStopsWithStatusTwoAndSaysWhy) {
       {"play --script '" + (dir / "no-script.txt").string() + "'", "no-script.txt"},
       {"play --assets '" + (dir / "missing").string() + "'", "missing"},
       {"fly", "fly"},
+      {"bogus", "unknown command 'bogus'; the commands are play (the default), headless and sim"},
+      {"sim --levels --seed 3", "--levels: a number is missing (found the option --seed in its place)"},
+      {"headless --frames --env development", "--frames: a number is missing"},
+      {"play --speed --fixed-step", "--speed: a number is missing"},
+      // Script points are window pixels: one outside the window is a mistake, named by its line.
+      {"play --size 540x960 --script '" + (dir / "wide.txt").string() + "'",
+       "wide.txt:2: 700 100 is outside the 540x960 window"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Skarrow(c.args + " --data-dir '" + (dir / "data").string() + "'");
     EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
     EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.args << "\n" << run.output;
   }
+}
+
+TEST_F(SkarrowProgramTest, VersionAndHelpNameTheProgramAndItsCommands) {
+  ProgramRun version = Skarrow("--version");
+  EXPECT_EQ(version.status, 0) << version.output;
+  EXPECT_EQ(version.output, "skarrow 0.1.0\n");
+  ProgramRun help = Skarrow("--help");
+  EXPECT_EQ(help.status, 0) << help.output;
+  for (const char* command : {"play", "headless", "sim"})
+    EXPECT_NE(help.output.find(command), std::string::npos) << help.output;
 }
 
 TEST_F(SkarrowProgramTest, NoSecretOfTheSettingsReachesTheLog) {

@@ -41,6 +41,33 @@ TEST(PointerScriptTest, ReadsTimedActionsSkippingCommentsAndBlankLines) {
   EXPECT_EQ(actions[4].line, 7);
 }
 
+TEST(PointerScriptTest, APointOutsideTheWindowIsNamedByItsLine) {
+  struct Case {
+    const char* text;
+    const char* expected;  // empty: the script fits a 540x960 window
+  };
+  const Case cases[] = {
+      {"0 down 0 0\n1 up 539 959\n2 quit\n", ""},
+      {"0 down 270 700\n# the edge itself is one past the last pixel\n1 move 540 700\n",
+       "play.txt:3: 540 700 is outside the 540x960 window (x from 0 to 539, y from 0 to 959)"},
+      {"0 down 270 960\n",
+       "play.txt:1: 270 960 is outside the 540x960 window (x from 0 to 539, y from 0 to 959)"},
+      {"0 down 270 700\n1 up -1 700\n",
+       "play.txt:2: -1 700 is outside the 540x960 window (x from 0 to 539, y from 0 to 959)"},
+  };
+  for (const Case& c : cases) {
+    auto result = Parse(c.text);
+    ASSERT_TRUE(std::holds_alternative<PointerScript>(result)) << c.text;
+    const auto problem = std::get<PointerScript>(result).CheckInside(540, 960);
+    if (std::string(c.expected).empty()) {
+      EXPECT_FALSE(problem) << c.text << ": " << problem.value_or("");
+    } else {
+      ASSERT_TRUE(problem) << c.text;
+      EXPECT_EQ(*problem, c.expected);
+    }
+  }
+}
+
 TEST(PointerScriptTest, AMistakeNamesTheFileTheLineAndWhatIsWrong) {
   struct Case {
     std::string text;

@@ -111,4 +111,22 @@ TEST(WindowAdPresenterBoxTest, ATopBannerSitsOnTheTopEdgeAndNeverOutgrowsTheScre
   EXPECT_EQ(huge.y1, 960.0f);
 }
 
+TEST_F(WindowAdPresenterTest, WhileTheBotPlaysAWatchedAdClosesItselfAndOtherwiseWaitsForTheClose) {
+  bool botPlays = false;
+  presenter->SetClosesItself([&botPlays] { return botPlays; });
+  ShowInterstitial();
+  Settle(6.0f);  // past the 5 s countdown
+  EXPECT_TRUE(sdk->IsFullScreenAdShowing()) << "a player closes it";
+  botPlays = true;
+  Settle(0.016f);
+  EXPECT_FALSE(sdk->IsFullScreenAdShowing()) << "the bot carries on once the countdown has run out";
+
+  // Never before its countdown ends.
+  ShowInterstitial();
+  Settle(3.0f);
+  EXPECT_TRUE(sdk->IsFullScreenAdShowing());
+  Settle(2.5f);
+  EXPECT_FALSE(sdk->IsFullScreenAdShowing());
+}
+
 }  // namespace

@@ -231,6 +231,114 @@ TEST_F(WindowProgramTest, AScriptedFirstTurnHitsTheEnemy) {
   EXPECT_LT(hp, max) << "the shot landed\n" << run.output;
 }
 
+// The bot in the window watches the house ads to their end and plays on: past the tripling
+// advertisement after level 1 and the interstitials after later levels, level after level.
+TEST_F(WindowProgramTest, TheBotPlaysOnThroughTheAdsInTheWindow) {
+  ProgramRun run =
+      Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --frames 1500 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t at = run.output.find("skarrow: level ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  int level = 0;
+  ASSERT_EQ(std::sscanf(run.output.c_str() + at, "skarrow: level %d", &level), 1) << run.output;
+  EXPECT_GE(level, 3) << "the bot went on after the ads\n" << run.output;
+  // The ads (the tripling offer's or the interstitial after a level) were shown in the window
+  // and closed.
+  std::ifstream events(dir / "data" / "analytics-events.jsonl");
+  std::string line;
+  int tripled = 0, interstitials = 0;
+  while (std::getline(events, line)) {
+    tripled += line.find("\"sdk\":\"analytics\",\"call\":\"LogEvent\",\"name\":\"show_reward_ad_x_money\"") !=
+               std::string::npos;
+    interstitials +=
+        line.find("\"sdk\":\"analytics\",\"call\":\"LogEvent\",\"name\":\"show_full_ad\"") != std::string::npos;
+  }
+  EXPECT_GE(tripled + interstitials, 2) << "ads after more than one level were watched and closed";
+}
+
+// The start of the ally's turn on a level with two enemies (a save the bot played to level
+// 4 headless): the arrows that change the target stand at the sides, a pin marks the target,
+// and the main hint reads as one label in its own box, clear of the upgrade cards.
+TEST_F(WindowProgramTest, TheTurnOfAMultiEnemyLevelShowsItsArrowsTargetAndOneHint) {
+  ProgramRun sim = Skarrow("sim " + CommonWithConsent() + " --levels 3 --fresh --seed 1");
+  ASSERT_EQ(sim.status, 0) << sim.output;
+  const fs::path script = dir / "turn.txt";
+  std::ofstream(script) << "1.60 down 270 480\n1.70 up 270 480\n";  // tap to play, then wait for the turn
+  const fs::path shot = dir / "turn.png";
+  ProgramRun run = Skarrow("play --fixed-step --seed 1 --script '" + script.string() + "' --screenshot '" +
+                           shot.string() + "' --after-seconds 5.2 " + Common());
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_NE(run.output.find("level 4: ally"), std::string::npos) << run.output;
+  const size_t enemiesAt = run.output.find("enemies ", run.output.find("level 4: ally"));
+  ASSERT_NE(enemiesAt, std::string::npos) << run.output;
+  const std::string enemies = run.output.substr(enemiesAt, run.output.find('\n', enemiesAt) - enemiesAt);
+  ASSERT_EQ(std::count(enemies.begin(), enemies.end(), '/'), 2) << "two enemies: " << enemies;
+  const Picture pic = Load(shot);
+  ASSERT_EQ(pic.width, 540);
+  ASSERT_EQ(pic.height, 960);
+  auto white = [](float r, float g, float b) { return r > 0.9f && g > 0.9f && b > 0.9f; };
+
+  // The arrows: a white chevron in each side button, pointing outwards (its broad end inwards).
+  const float armTop = 400.0f / 960.0f, armBottom = 465.0f / 960.0f;
+  const int leftOuter = pic.Count(20 / 540.0f, 45 / 540.0f, armTop, armBottom, white);
+  const int leftInner = pic.Count(45 / 540.0f, 70 / 540.0f, armTop, armBottom, white);
+  const int rightInner = pic.Count(470 / 540.0f, 495 / 540.0f, armTop, armBottom, white);
+  const int rightOuter = pic.Count(495 / 540.0f, 520 / 540.0f, armTop, armBottom, white);
+  EXPECT_GT(leftOuter + leftInner, 100) << "the left arrow";
+  EXPECT_GT(rightOuter + rightInner, 100) << "the right arrow";
+  EXPECT_GT(leftInner, leftOuter) << "the left arrow's point is on its left";
+  EXPECT_GT(rightInner, rightOuter) << "the right arrow's point is on its right";
+
+  // The pin: orange, over the ships, below the level's title.
+  const int pin = pic.Count(0.25f, 0.75f, 0.18f, 0.36f, [](float r, float g, float b) {
+    return r > 0.85f && g > 0.3f && g < 0.6f && b < 0.3f;
+  });
+  EXPECT_GT(pin, 40) << "the target's pin";
+
+  // The hint: its box (the canvas's 1040 x 110 at half scale, centred 685 px down) holds the
+  // white text; nothing of it spills past the box's ends, and no card reaches into it.
+  const float hintTop = 657.0f / 960.0f, hintBottom = 713.0f / 960.0f;
+  EXPECT_GT(pic.Count(0.05f, 0.95f, hintTop, hintBottom, white), 1500) << "TOUCH AND HOLD TO AIM";
+  EXPECT_EQ(pic.Count(0.0f, 10 / 540.0f, hintTop, hintBottom, white) +
+                pic.Count(530 / 540.0f, 1.0f, hintTop, hintBottom, white),
+            0)
+      << "the label fits its box";
+  const int card = pic.Count(0.02f, 0.98f, hintTop, hintBottom, [](float r, float g, float b) {
+    return (r > 0.7f && g < 0.4f && b < 0.35f) || (g > 0.55f && r < 0.35f && b < 0.4f);
+  });
+  EXPECT_EQ(card, 0) << "no card over the hint";
+  EXPECT_GT(pic.Count(0.05f, 0.7f, 0.76f, 0.89f,
+                      [](float r, float g, float b) { return r > 0.7f && g < 0.4f && b < 0.35f; }),
+            2000)
+      << "the attack card below it";
+}
+
+// The banner keeps its share of the canvas: 50 of 960 pixels upright, 28 of 540 pixels in
+// landscape (the canvas's scale there is 540 / 960 of the upright one), not 50 at every size.
+TEST_F(WindowProgramTest, TheBannerScalesWithTheCanvas) {
+  struct Case {
+    const char* size;
+    int width, height, banner;
+  };
+  for (const Case& c : {Case{"540x960", 540, 960, 50}, Case{"960x540", 960, 540, 28}}) {
+    SCOPED_TRACE(c.size);
+    const fs::path shot = dir / (std::string(c.size) + ".png");
+    ProgramRun run = Skarrow("play --fixed-step --seed 1 --size " + std::string(c.size) + " --screenshot '" +
+                             shot.string() + "' --after-frames 120 " + Common());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture pic = Load(shot);
+    ASSERT_EQ(pic.width, c.width);
+    // The banner's gold top line: the first row from the bottom whose middle is gold.
+    int line = -1;
+    for (int y = c.height - 1; y > c.height / 2 && line < 0; --y) {
+      const engine::Color p = pic.Patch(0.75f, (y + 0.5f) / c.height, 0);
+      if (p.r > 0.85f && p.g > 0.65f && p.b < 0.4f) line = y;
+    }
+    ASSERT_GE(line, 0) << "no banner line";
+    EXPECT_NEAR(c.height - line, c.banner, 3) << "the banner's height";
+  }
+}
+
 TEST_F(WindowProgramTest, TheGameRunsInTheWindowAndSavesOnQuit) {
   ProgramRun run = Skarrow("play --frames 20 --env development " + Common());
   ASSERT_EQ(run.status, 0) << run.output;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -119,7 +120,27 @@ TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
 
 // The crown and the advertisement badge are shapes, not plain squares: drawn magenta over the
 // whole window, they leave the background at their notches and show their dark cut-outs.
-TEST_F(WindowFrameTest, TheCrownAndTheAdBadgeHaveTheirShapes) {
+TEST_F(WindowFrameTest, AnElementOnAWorldObjectStaysOnScreenUnderTheTopBand) {
+  wall->SetActive(false);
+  // The label's object stands in the view, near its top right corner.
+  ship->transform()->set_position({11.0f, 20.0f, 40.0f});
+  const engine::Screenshot shot = Frame();
+  ASSERT_GT(shot.width, 0);
+  int top = shot.height, right = 0, n = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (Magenta(shot, static_cast<size_t>(y) * shot.width + x)) {
+        top = std::min(top, y);
+        right = std::max(right, x);
+        ++n;
+      }
+  ASSERT_GT(n, 5000) << "the label is drawn";
+  // 340 canvas units of band and 12 of margin, at half scale on the 540x960 window.
+  EXPECT_GE(top, 170 - 1) << "under the top band";
+  EXPECT_LE(right, shot.width - 6 + 1) << "inside the right edge";
+}
+
+TEST_F(WindowFrameTest, EachPictureHasItsShapeAndAnUnknownNameShowsNothing) {
   ship->SetActive(false);
   wall->SetActive(false);
   engine::GameObject* canvas = backend->scene().CreateGameObject("Canvas");
@@ -156,7 +177,12 @@ TEST_F(WindowFrameTest, TheCrownAndTheAdBadgeHaveTheirShapes) {
         {0.5f, 0.1f, false},
         {0.5f, 0.9f, false},
         {0.95f, 0.4f, true}}},
-      {"anything else", {{0.3f, 0.2f, true}, {0.02f, 0.02f, true}}},
+      // An image without a picture is a plain rectangle of its colour.
+      {"", {{0.3f, 0.2f, true}, {0.02f, 0.02f, true}}},
+      // A name the game has no drawing for shows nothing at all, never a stand-in.
+      {"no such picture", {{0.5f, 0.5f, false}, {0.3f, 0.2f, false}, {0.02f, 0.02f, false}}},
+      // The defeat's emblem: the skull's crown over its bones, the corners clear.
+      {"skull", {{0.5f, 0.3f, true}, {0.02f, 0.02f, false}, {0.98f, 0.02f, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sprite);

@@ -28,6 +28,7 @@ bool ReadNumber(std::istringstream& in, double& out) {
 
 PointerScript::Result PointerScript::Parse(std::istream& in, const std::string& sourceName) {
   PointerScript script;
+  script.m_Source = sourceName;
   std::string text;
   int line = 0;
   double last = 0.0;
@@ -99,6 +100,20 @@ PointerScript::Result PointerScript::Load(const std::string& path) {
   if (text.size() > size) return path + ": changed while it was read";
   std::istringstream lines(std::move(text));
   return Parse(lines, path);
+}
+
+std::optional<std::string> PointerScript::CheckInside(int width, int height) const {
+  for (const Action& a : m_Actions) {
+    if (a.kind == Kind::Quit) continue;
+    const bool inside = a.position.x >= 0.0f && a.position.y >= 0.0f &&
+                        a.position.x < static_cast<float>(width) && a.position.y < static_cast<float>(height);
+    if (inside) continue;
+    std::ostringstream out;
+    out << Where(m_Source, a.line) << a.position.x << " " << a.position.y << " is outside the " << width
+        << "x" << height << " window (x from 0 to " << width - 1 << ", y from 0 to " << height - 1 << ")";
+    return out.str();
+  }
+  return std::nullopt;
 }
 
 void PointerScript::Advance(double gameTime, const std::function<void(const Action&)>& apply) {

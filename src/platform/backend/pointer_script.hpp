@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <istream>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,6 +40,10 @@ class PointerScript {
   static Result Parse(std::istream& in, const std::string& sourceName);
   static Result Load(const std::string& path);
 
+  // What is wrong when an action lies outside a window of `width` x `height` pixels: the
+  // first such line, named as in a parse error.
+  std::optional<std::string> CheckInside(int width, int height) const;
+
   const std::vector<Action>& actions() const { return m_Actions; }
   bool finished() const { return m_Next >= m_Actions.size(); }
   // Hands every action due at `gameTime` (and not handed yet) to `apply`, in order.
@@ -46,6 +51,7 @@ class PointerScript {
 
  private:
   std::vector<Action> m_Actions;
+  std::string m_Source;
   std::size_t m_Next = 0;
 };
 

@@ -151,6 +151,7 @@ void main() {
   float r = length(p);
   float a = 1.0;
   vec3 shade = vec3(1.0);
+  if (uShape < 0) discard;  // a name without a drawing
   if (uShape == 1) {
     a = Inside(r, 1.0);
   } else if (uShape == 2) {

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
+
+#include "platform/log/log.hpp"
+#include "platform/ui/sprite_pictures.hpp"
 
 namespace engine {
 namespace {
@@ -17,44 +21,170 @@ ImU32 Scale(ImU32 c, float k) {
 
 }  // namespace
 
-SpriteShapes::Shape SpriteShapes::Of(std::string_view name) {
+std::optional<SpriteShapes::Shape> SpriteShapes::Find(std::string_view name) {
   std::string n(name);
-  std::transform(n.begin(), n.end(), n.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (n == "circle") return Circle;
-  if (n == "ring") return Ring;
-  if (n == "reticle") return Reticle;
-  if (n == "marker") return Marker;
-  if (n == "coin") return Coin;
-  if (n == "crown") return Crown;
-  if (n == "ads") return Ads;
-  if (n == "cards") return Cards;
-  if (n == "grid") return Grid;
-  if (n == "lock") return Lock;
-  if (n == "ship_sloop") return Sloop;
-  if (n == "ship_brig") return Brig;
-  if (n == "ship_galleon") return Galleon;
-  if (n == "star") return Star;
-  if (n == "frame") return Frame;
-  return Quad;
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  struct Named {
+    std::string_view name;
+    Shape shape;
+  };
+  static constexpr Named kNames[] = {
+      {"circle", Circle},
+      {"ring", Ring},
+      {"reticle", Reticle},
+      {"marker", Marker},
+      {"coin", Coin},
+      {"crown", Crown},
+      {"ads", Ads},
+      {"cards", Cards},
+      {"grid", Grid},
+      {"lock", Lock},
+      {"close", Close},
+      {"replay", Replay},
+      {"arrow_left", ArrowLeft},
+      {"arrow_right", ArrowRight},
+      {"gear", Gear},
+      {"skull", Skull},
+      {"heart", Heart},
+      {"icon_hp", Heart},
+      {"icon_hp_shadow", Heart},
+      {"icon_attack", Sword},
+      {"icon_attack_shadow", Sword},
+      // Plain panels: square ones (an image without a picture too), rounded ones and pills.
+      {"", Quad},
+      {"bar", Quad},
+      {"blur", Quad},
+      {"touch", Quad},
+      {"banner", Quad},
+      {"white", Quad},
+      {"card", RoundRect},
+      {"button", RoundRect},
+      {"panel", RoundRect},
+      {"field", RoundRect},
+      {"pill", Pill},
+      {"ship_sloop", Sloop},
+      {"ship_brig", Brig},
+      {"ship_galleon", Galleon},
+      {"star", Star},
+      {"frame", Frame},
+  };
+  for (const Named& k : kNames)
+    if (n == k.name) return k.shape;
+  // Families named by their kind: the collection's card panels and the arena's flags.
+  if (n.rfind("card_", 0) == 0) return RoundRect;
+  if (n.rfind("flag_", 0) == 0) return Flag;
+  return std::nullopt;
+}
+
+bool SpriteShapes::Has(std::string_view name) { return Find(name).has_value() || SpritePictures::Find(name); }
+
+SpriteShapes::Shape SpriteShapes::Of(std::string_view name) {
+  if (auto shape = Find(name)) return *shape;
+  if (SpritePictures::Find(name)) return Quad;  // drawn from its registered parts
+  static std::set<std::string, std::less<>> warned;
+  if (warned.emplace(name).second)
+    Log::Warning("render: no drawing for the sprite '" + std::string(name) + "'");
+  return None;
 }
 
 void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float x1, float y1, unsigned color,
                         float rounding) {
-  if (!list || (color >> IM_COL32_A_SHIFT) == 0) return;
+  if (!list || shape == None || (color >> IM_COL32_A_SHIFT) == 0) return;
   const ImVec2 c((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
   const float r = std::min(std::abs(x1 - x0), std::abs(y1 - y0)) * 0.5f;
   const int segments = std::clamp(static_cast<int>(r * 0.6f), 16, 64);
+  const float w = x1 - x0, h = y1 - y0;
+  auto at = [&](float fx, float fy) { return ImVec2(x0 + w * fx, y0 + h * fy); };
   switch (shape) {
-    case Quad:
-      list->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, rounding);
+    case None:
       break;
-    case Circle:
-      list->AddCircleFilled(c, r, color, segments);
+    case Quad: list->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, rounding); break;
+    case RoundRect:
+      list->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, std::max(rounding, std::min(w, h) * 0.16f));
       break;
-    case Ring:
-      list->AddCircle(c, r * 0.86f, color, segments, r * 0.28f);
+    case Pill:
+      list->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, std::min(w, h) * 0.5f);
       break;
+    case Close: {
+      const float t = std::max(r * 0.2f, 1.5f), d = r * 0.5f;
+      list->AddLine(ImVec2(c.x - d, c.y - d), ImVec2(c.x + d, c.y + d), color, t);
+      list->AddLine(ImVec2(c.x - d, c.y + d), ImVec2(c.x + d, c.y - d), color, t);
+      break;
+    }
+    case Replay: {
+      // Round the clock from one o'clock, the arrow's head at the end.
+      const float t = std::max(r * 0.17f, 1.5f), rr = r * 0.55f;
+      const float a0 = -1.2f, a1 = a0 + 5.0f;
+      list->PathArcTo(c, rr, a0, a1, segments);
+      list->PathStroke(color, 0, t);
+      const ImVec2 tip(c.x + rr * std::cos(a1), c.y + rr * std::sin(a1));
+      const ImVec2 along(-std::sin(a1), std::cos(a1)), out(std::cos(a1), std::sin(a1));
+      const float s = r * 0.32f;
+      list->AddTriangleFilled(ImVec2(tip.x + along.x * s, tip.y + along.y * s),
+                              ImVec2(tip.x + out.x * s * 0.8f, tip.y + out.y * s * 0.8f),
+                              ImVec2(tip.x - out.x * s * 0.8f, tip.y - out.y * s * 0.8f), color);
+      break;
+    }
+    case ArrowLeft:
+    case ArrowRight: {
+      const float k = shape == ArrowLeft ? 1.0f : -1.0f;
+      list->AddTriangleFilled(ImVec2(c.x - k * r * 0.45f, c.y), ImVec2(c.x + k * r * 0.35f, c.y - r * 0.6f),
+                              ImVec2(c.x + k * r * 0.35f, c.y + r * 0.6f), color);
+      break;
+    }
+    case Gear: {
+      for (int i = 0; i < 8; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
+        const ImVec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+        const float in = r * 0.5f, out = r * 0.92f, half = r * 0.15f;
+        list->AddQuadFilled(ImVec2(c.x + d.x * in - n.x * half, c.y + d.y * in - n.y * half),
+                            ImVec2(c.x + d.x * out - n.x * half, c.y + d.y * out - n.y * half),
+                            ImVec2(c.x + d.x * out + n.x * half, c.y + d.y * out + n.y * half),
+                            ImVec2(c.x + d.x * in + n.x * half, c.y + d.y * in + n.y * half), color);
+      }
+      list->AddCircle(c, r * 0.5f, color, segments, r * 0.26f);
+      break;
+    }
+    case Skull: {
+      // Crossed bones behind a skull: the wreck of a lost fight.
+      const float t = std::max(r * 0.16f, 1.5f);
+      list->AddLine(at(0.12f, 0.62f), at(0.88f, 0.98f), color, t);
+      list->AddLine(at(0.12f, 0.98f), at(0.88f, 0.62f), color, t);
+      for (const ImVec2& p : {at(0.12f, 0.62f), at(0.88f, 0.98f), at(0.12f, 0.98f), at(0.88f, 0.62f)})
+        list->AddCircleFilled(p, t * 0.8f, color, 10);
+      const ImVec2 head(c.x, y0 + h * 0.4f);
+      list->AddCircleFilled(head, r * 0.62f, color, segments);
+      list->AddRectFilled(ImVec2(c.x - r * 0.36f, head.y + r * 0.3f),
+                          ImVec2(c.x + r * 0.36f, head.y + r * 0.72f), color, r * 0.1f);
+      const ImU32 hole = IM_COL32(30, 24, 28, (color >> IM_COL32_A_SHIFT) & 0xFF);
+      list->AddCircleFilled(ImVec2(c.x - r * 0.25f, head.y), r * 0.17f, hole, 12);
+      list->AddCircleFilled(ImVec2(c.x + r * 0.25f, head.y), r * 0.17f, hole, 12);
+      list->AddTriangleFilled(ImVec2(c.x, head.y + r * 0.16f), ImVec2(c.x - r * 0.08f, head.y + r * 0.32f),
+                              ImVec2(c.x + r * 0.08f, head.y + r * 0.32f), hole);
+      break;
+    }
+    case Heart:
+      list->AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.2f), r * 0.45f, color, segments);
+      list->AddCircleFilled(ImVec2(c.x + r * 0.42f, c.y - r * 0.2f), r * 0.45f, color, segments);
+      list->AddTriangleFilled(ImVec2(c.x - r * 0.86f, c.y - r * 0.05f),
+                              ImVec2(c.x + r * 0.86f, c.y - r * 0.05f), ImVec2(c.x, c.y + r * 0.85f), color);
+      break;
+    case Sword: {
+      const float t = std::max(r * 0.2f, 1.5f);
+      list->AddLine(ImVec2(c.x - r * 0.35f, c.y + r * 0.35f), ImVec2(c.x + r * 0.8f, c.y - r * 0.8f), color,
+                    t);
+      list->AddLine(ImVec2(c.x - r * 0.6f, c.y + r * 0.1f), ImVec2(c.x - r * 0.1f, c.y + r * 0.6f), color, t);
+      list->AddLine(ImVec2(c.x - r * 0.4f, c.y + r * 0.4f), ImVec2(c.x - r * 0.7f, c.y + r * 0.7f),
+                    Scale(color, 0.7f), t);
+      break;
+    }
+    case Flag:
+      list->AddLine(at(0.15f, 0.05f), at(0.15f, 0.95f), Scale(color, 0.6f), std::max(w * 0.06f, 1.0f));
+      list->AddRectFilled(at(0.18f, 0.08f), at(0.9f, 0.58f), color);
+      list->AddRectFilled(at(0.18f, 0.25f), at(0.9f, 0.41f), Scale(color, 0.65f));
+      break;
+    case Circle: list->AddCircleFilled(c, r, color, segments); break;
+    case Ring: list->AddCircle(c, r * 0.86f, color, segments, r * 0.28f); break;
     case Reticle: {
       const float t = std::max(r * 0.07f, 1.5f);
       list->AddCircle(c, r * 0.92f, color, segments, t);
@@ -76,8 +206,6 @@ void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float
       break;
     case Crown: {
       // Three points over a band, a jewel on each point.
-      const float w = x1 - x0, h = y1 - y0;
-      auto at = [&](float fx, float fy) { return ImVec2(x0 + w * fx, y0 + h * fy); };
       list->AddTriangleFilled(at(0.10f, 0.58f), at(0.12f, 0.22f), at(0.42f, 0.58f), color);
       list->AddTriangleFilled(at(0.30f, 0.58f), at(0.50f, 0.10f), at(0.70f, 0.58f), color);
       list->AddTriangleFilled(at(0.58f, 0.58f), at(0.88f, 0.22f), at(0.90f, 0.58f), color);

@@ -11,11 +11,13 @@
 #include "platform/anim/camera.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/render/font_locator.hpp"
+#include "platform/render/glyph_ranges.hpp"
 #include "platform/render/insertion_sort.hpp"
 #include "platform/render/sprite_shapes.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rich_text.hpp"
 #include "platform/ui/list_view.hpp"
 #include "platform/ui/rich_text.hpp"
 #include "platform/ui/sprite_pictures.hpp"
@@ -58,9 +60,9 @@ std::optional<std::string> UiRenderer::Init(SDL_Window* window, SDL_GLContext co
   ImFontConfig config;
   config.OversampleH = 2;
   config.OversampleV = 2;
-  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193, 0x2605,
-                                   0x2606, 0x2699, 0x2699, 0x2713, 0x2715, 0};
-  m_Font = io.Fonts->AddFontFromFileTTF(fontPath->c_str(), kFontPixels, &config, ranges);
+  static_assert(sizeof(ImWchar) == sizeof(unsigned short));
+  m_Font = io.Fonts->AddFontFromFileTTF(fontPath->c_str(), kFontPixels, &config,
+                                        reinterpret_cast<const ImWchar*>(GlyphRanges::Ranges()));
   if (!m_Font) return "the font " + fontPath->string() + " could not be read";
 
   if (!ImGui_ImplSDL2_InitForOpenGL(window, context))
@@ -254,8 +256,16 @@ void UiRenderer::DrawTree(const Scene& scene) {
     }
     if (!m_Occlusion.Visible(anchor)) continue;  // behind the camera, or behind a nearer ship
     const Vector3 screen = camera->WorldToScreenPoint(go->transform()->position());
-    const Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
-                     screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
+    Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
+               screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
+    // An object off the screen shows nothing of its elements; one near an edge keeps them
+    // inside the screen, and under the band at the top where the title and counters sit.
+    if (at.x < 0.0f || at.x > m_Canvas.x || at.y < 0.0f || at.y > m_Canvas.y) continue;
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    const Vector2 half = rt ? glm::abs(rt->sizeDelta) * 0.5f : Vector2(0.0f);
+    const float left = half.x + kWorldLabelMargin;
+    at.x = std::clamp(at.x, left, std::max(left, m_Canvas.x - half.x - kWorldLabelMargin));
+    at.y = std::min(at.y, m_Canvas.y - kWorldLabelTopBand - half.y);
     DrawElement(go, at, at, Space{});
   }
 }
@@ -273,8 +283,11 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
   const Vector2 min = pivotAt - size * rt->pivot;
   const Vector2 max = min + size;
 
-  // The element's own scale works around its pivot and carries to its children.
-  const Vector3 ls = go->transform()->localScale();
+  // The element's own scale works around its pivot and carries to its children; a button
+  // held down sinks a little under the finger.
+  const Button* held = go->GetComponent<Button>();
+  const float press = held && held->isPressed() && held->interactable() ? 0.94f : 1.0f;
+  const Vector3 ls = go->transform()->localScale() * press;
   Space own;
   own.scale = parent.scale * Vector2(ls.x, ls.y);
   own.origin = parent.origin + parent.scale * (pivotAt * (Vector2(1.0f) - Vector2(ls.x, ls.y)));
@@ -289,8 +302,12 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
 
   if (const Image* image = go->GetComponent<Image>(); image && image->isActiveAndEnabled()) {
     Color color = image->color;
+    // Greyed when it cannot be pressed (as opaque as before: nothing shows through), darker
+    // while held.
     if (const Button* button = go->GetComponent<Button>(); button && !button->interactable())
-      color = Color(Vector3(color) * 0.55f, color.a * 0.8f);
+      color = Color(Vector3(color) * 0.55f, color.a);
+    else if (press < 1.0f)
+      color = Color(Vector3(color) * 0.8f, color.a);
     const ImU32 c = ToU32(color);
     const auto shape = SpriteShapes::Of(image->sprite);
     const std::vector<PicturePart>* picture = SpritePictures::Find(image->sprite);

@@ -29,6 +29,10 @@ class UiRenderer {
   static constexpr float kReferenceHeight = 1920.0f;
   // Glyphs are rasterised once at this size and scaled.
   static constexpr float kFontPixels = 64.0f;
+  // Elements on world objects keep this far (canvas units) from the sides, and below this
+  // band at the top (the screen's title and counters).
+  static constexpr float kWorldLabelMargin = 12.0f;
+  static constexpr float kWorldLabelTopBand = 340.0f;
 
   UiRenderer() = default;
   ~UiRenderer();

@@ -31,7 +31,12 @@ void WindowAdPresenter::OnAdShown(sdk::AdMediationSdk&) {
   m_Press = Press::None;
 }
 
-void WindowAdPresenter::OnAdTick(sdk::AdMediationSdk&, float seconds) { m_Seconds += seconds; }
+void WindowAdPresenter::OnAdTick(sdk::AdMediationSdk& sdk, float seconds) {
+  m_Seconds += seconds;
+  if (!m_ClosesItself || !m_ClosesItself()) return;
+  const auto shown = sdk.ShownFullScreenAd();
+  if (shown && shown->secondsLeft <= 0.0f) sdk.CloseShownAd();
+}
 
 void WindowAdPresenter::OnAdGone(sdk::AdMediationSdk&) {
   m_Showing = false;

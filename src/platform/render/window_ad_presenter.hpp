@@ -1,7 +1,7 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +27,10 @@ class WindowAdPresenter : public sdk::AdPresenter {
 
   explicit WindowAdPresenter(std::weak_ptr<sdk::AdMediationSdk> sdk) : m_Sdk(std::move(sdk)) {}
 
+  // While `when` holds (the bot plays), an ad closes itself once its countdown has run out,
+  // as one does with no window; otherwise it waits for the player's close.
+  void SetClosesItself(std::function<bool()> when) { m_ClosesItself = std::move(when); }
+
   void OnAdShown(sdk::AdMediationSdk& sdk) override;
   void OnAdTick(sdk::AdMediationSdk& sdk, float seconds) override;
   void OnAdGone(sdk::AdMediationSdk& sdk) override;
@@ -48,6 +52,7 @@ class WindowAdPresenter : public sdk::AdPresenter {
   std::string m_PressedBanner;
   bool m_Showing = false;
   float m_Seconds = 0.0f;  // on screen so far, for the ad's own animation
+  std::function<bool()> m_ClosesItself;
 };
 
 }  // namespace engine

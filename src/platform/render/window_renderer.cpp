@@ -16,9 +16,10 @@ std::optional<std::string> WindowRenderer::Attach(SdlBackend& backend) {
   return std::nullopt;
 }
 
-void WindowRenderer::ShowAdsOf(std::shared_ptr<sdk::AdMediationSdk> sdk) {
+void WindowRenderer::ShowAdsOf(std::shared_ptr<sdk::AdMediationSdk> sdk, std::function<bool()> closesItself) {
   if (!sdk || !m_Backend) return;
   m_Ads = std::make_shared<WindowAdPresenter>(sdk);
+  m_Ads->SetClosesItself(std::move(closesItself));
   sdk->SetPresenter(m_Ads);
   std::weak_ptr<WindowAdPresenter> ads = m_Ads;
   m_Backend->SetPointerFilter([ads](SdlBackend::PointerKind kind, glm::vec2 screen) {

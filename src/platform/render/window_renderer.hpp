@@ -23,8 +23,9 @@ class WindowRenderer : public IRenderer {
   // Sets up GL state and the GUI on the backend's window and becomes the engine's renderer.
   // The error names what failed (a shader, the font).
   std::optional<std::string> Attach(SdlBackend& backend);
-  // Ads of this SDK go on screen and take the taps they should.
-  void ShowAdsOf(std::shared_ptr<sdk::AdMediationSdk> sdk);
+  // Ads of this SDK go on screen and take the taps they should; while `closesItself` holds
+  // a watched ad closes without a tap.
+  void ShowAdsOf(std::shared_ptr<sdk::AdMediationSdk> sdk, std::function<bool()> closesItself = {});
   void SetOverlay(Overlay overlay) { m_Overlay = std::move(overlay); }
 
   void Render(Scene& scene) override;

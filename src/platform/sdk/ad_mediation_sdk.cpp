@@ -166,7 +166,7 @@ bool AdMediationSdk::IsTablet() const {
 
 float AdMediationSdk::BannerHeightPixels() const {
   m_CallLog.Record("BannerHeightPixels");
-  return m_Config.screenDpi / 160.0f * (m_Config.isTablet ? 90.0f : 50.0f);
+  return m_ScreenDpi / 160.0f * (m_Config.isTablet ? 90.0f : 50.0f);
 }
 
 // --- Interstitials and rewarded ads ---

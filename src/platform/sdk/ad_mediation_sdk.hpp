@@ -109,6 +109,10 @@ class AdMediationSdk {
   void DestroyBanner(const std::string& adUnitId);
   bool IsTablet() const;
   float BannerHeightPixels() const;
+  // The screen's density, as a device reports it; the banner's height follows it. Set before
+  // the game reads the banner's height (at the start of a window).
+  void SetScreenDpi(float dpi) { m_ScreenDpi = dpi; }
+  float ScreenDpi() const { return m_ScreenDpi; }
 
   // A load while one is in flight, or while an ad is ready or on screen, is ignored.
   void LoadInterstitial(const std::string& adUnitId);
@@ -189,6 +193,8 @@ class AdMediationSdk {
   void Deliver(const AdEvent& event);
 
   const AdMediationConfig m_Config;
+
+  float m_ScreenDpi = m_Config.screenDpi;
   mutable SdkCallLog m_CallLog;  // queries are calls too
 
   mutable std::mutex m_Mutex;

@@ -32,7 +32,20 @@ void Button::OnPointerDown(Vector2) { m_Pressed = m_Interactable && isActiveAndE
 
 void Button::OnPointerUp(Vector2) { m_Pressed = false; }
 
-void Button::OnPointerClick(Vector2) { Press(); }
+namespace {
+std::function<void()>& ClickHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void Button::SetClickHook(std::function<void()> hook) { ClickHook() = std::move(hook); }
+
+void Button::OnPointerClick(Vector2) {
+  if (!m_Interactable || !isActiveAndEnabled()) return;
+  if (const auto& hook = ClickHook()) hook();
+  Press();
+}
 
 void Button::OnCloned(const CloneMap& map) { targetGraphic = map.Remap(targetGraphic); }
 

@@ -37,6 +37,10 @@ class Button : public Behaviour, public IPointerHandler {
   // The pointer went down on it and has not come up yet.
   bool isPressed() const { return m_Pressed; }
 
+  // Runs on every click a finger makes on a button that takes it (the game plays its click
+  // sound there); empty by default.
+  static void SetClickHook(std::function<void()> hook);
+
   void OnPointerDown(Vector2 screenPoint) override;
   void OnPointerUp(Vector2 screenPoint) override;
   void OnPointerClick(Vector2 screenPoint) override;
