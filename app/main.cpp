@@ -137,7 +137,7 @@ struct PlayOptions {
   float speed = 1.0f;
   bool autoplay = false;
   std::string screenshotOn;  // a moment of the game instead of a frame or a time: "game-over", ...
-  bool noConsent = false;  // the consent screen skipped (tests, demos)
+  bool noConsent = false;    // the consent screen skipped (tests, demos)
 };
 
 // The game-over screen is up and settled: the moment `--screenshot-on game-over` waits for.
@@ -698,7 +698,8 @@ int main(int argc, char** argv) {
       ->check(kNumber)
       ->check(kDecimal)
       ->check(CLI::Range(1, 10'000'000));
-  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)")->check(kNumber)
+  simCmd->add_option("--seed", sim.seed, "Seed of every random draw (default 1)")
+      ->check(kNumber)
       ->check(kDecimal);
   simCmd->add_flag("--fresh", sim.fresh, "Start from a new player (the save in the data folder is wiped)");
   simCmd->add_flag("--json", sim.json, "Print the summary as one JSON object");

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "window_bench.hpp"
-#include "scene/game_start.hpp"
 #include "data/game.hpp"
 #include "data/security_preferences.hpp"
 #include "framework/base_controller.hpp"
@@ -25,6 +23,8 @@
 #include "platform/render/window_renderer.hpp"
 #include "platform/store/memory_preference_store.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/game_start.hpp"
+#include "window_bench.hpp"
 
 namespace {
 
@@ -44,7 +44,8 @@ struct GameWindow {
     engine::Log::SetConsoleEcho(false);
     skarrow::scene::ResetGameRegistries();
     engine::PreferenceStore::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
-    Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 5), "bench key phrase", "bench data phrase");
+    Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 5), "bench key phrase",
+                                           "bench data phrase");
     if (auto e = backend.Open()) {
       error = *e;
       return;

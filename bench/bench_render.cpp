@@ -13,12 +13,12 @@
 
 #include <string>
 
-#include "window_bench.hpp"
 #include "platform/backend/sdl_backend.hpp"
 #include "platform/render/demo_scene.hpp"
 #include "platform/render/window_renderer.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "window_bench.hpp"
 
 namespace {
 
@@ -36,7 +36,9 @@ engine::SdlBackend::Options PhoneWindow() {
 void AddWorldLabels(engine::Scene& scene, int count) {
   for (int i = 0; i < count; ++i) {
     engine::GameObject* holder = scene.CreateGameObject("Label holder");
-    holder->transform()->set_position({-24.0f + 3.0f * static_cast<float>(i), 2.0f + static_cast<float>(i % 4), 20.0f + 4.0f * static_cast<float>(i)});
+    holder->transform()->set_position({-24.0f + 3.0f * static_cast<float>(i),
+                                       2.0f + static_cast<float>(i % 4),
+                                       20.0f + 4.0f * static_cast<float>(i)});
     engine::GameObject* label = scene.CreateGameObject("Label", holder->transform());
     label->AddComponent<engine::RectTransform>()->sizeDelta = {120.0f, 34.0f};
     auto* text = label->AddComponent<engine::Text>();
@@ -68,7 +70,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     backend.engine().Quit();
   }
 }
-BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstFrame)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

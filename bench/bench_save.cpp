@@ -32,7 +32,8 @@ Tarsk::PlayerSecret BigRecord() {
   p.arenaData->playerName = "Player54321";
   p.arenaData->winCount = 4;
   for (int i = 0; i < 3; ++i)
-    p.arenaData->ships.push_back({"Captain Drake", "GB", Tarsk::ArenaShipPower::Normal, 490 + i, i == 0, 900, 4000, 750});
+    p.arenaData->ships.push_back(
+        {"Captain Drake", "GB", Tarsk::ArenaShipPower::Normal, 490 + i, i == 0, 900, 4000, 750});
   p.arenaData->timeDone = std::chrono::system_clock::now();
   return p;
 }
@@ -73,8 +74,12 @@ std::shared_ptr<engine::PreferenceStore> SqliteStore() {
   return engine::SqlitePreferenceStore::Open(folder).store;
 }
 
-void BM_SaveRecordMemoryStore(benchmark::State& s) { UseStore(s, std::make_shared<engine::MemoryPreferenceStore>(), true); }
-void BM_LoadRecordMemoryStore(benchmark::State& s) { UseStore(s, std::make_shared<engine::MemoryPreferenceStore>(), false); }
+void BM_SaveRecordMemoryStore(benchmark::State& s) {
+  UseStore(s, std::make_shared<engine::MemoryPreferenceStore>(), true);
+}
+void BM_LoadRecordMemoryStore(benchmark::State& s) {
+  UseStore(s, std::make_shared<engine::MemoryPreferenceStore>(), false);
+}
 void BM_SaveRecordSqliteStore(benchmark::State& s) { UseStore(s, SqliteStore(), true); }
 void BM_LoadRecordSqliteStore(benchmark::State& s) { UseStore(s, SqliteStore(), false); }
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "scene/game_start.hpp"
 #include "data/security_preferences.hpp"
 #include "platform/log/log.hpp"
 #include "platform/store/memory_preference_store.hpp"
+#include "scene/game_start.hpp"
 #include "sim/sim_runner.hpp"
 
 namespace {
@@ -30,7 +30,8 @@ double PeakResidentMegabytes() {
 // Each iteration: a new player plays `levels` levels from the first (the boot included).
 void BM_BotLevels(benchmark::State& state) {
   engine::Log::SetConsoleEcho(false);
-  Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 5), "bench key phrase", "bench data phrase");
+  Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 5), "bench key phrase",
+                                         "bench data phrase");
   const skarrow::scene::GameContent content = Content();
   const int levels = static_cast<int>(state.range(0));
   int played = 0, won = 0;

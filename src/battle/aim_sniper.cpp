@@ -74,7 +74,8 @@ void AimSniper::DoScaleNewAim(float duration) {
 
 void AimSniper::CreatInitTransform() {
   if (initTransform) return;
-  engine::GameObject* pose = gameObject()->scene()->CreateGameObject("InitTransform-AimSniper", transform()->parent());
+  engine::GameObject* pose =
+      gameObject()->scene()->CreateGameObject("InitTransform-AimSniper", transform()->parent());
   pose->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
   pose->transform()->set_localScale(transform()->localScale());
   initTransform = pose->transform();
@@ -89,7 +90,8 @@ void AimSniper::SetTransformInit() {
 
 bool AimSniper::IsTapHold() const { return engine::Input::GetMouseButton(0); }
 
-engine::Vector3 AimSniper::GetWorldPosOnPlane(const engine::Camera& camera, const engine::Vector2& screen) const {
+engine::Vector3 AimSniper::GetWorldPosOnPlane(const engine::Camera& camera,
+                                              const engine::Vector2& screen) const {
   const engine::Ray ray = camera.ScreenPointToRay({screen.x, screen.y, 0.0f});
   const engine::Plane plane({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, transform()->position().z});
   float enter = 0.0f;
@@ -183,7 +185,8 @@ void AimSniper::UpdatePosition(float deltaTime) {
   dragOldPos = p;
 }
 
-float AimSniper::CalculateDamageScale(const engine::Vector3& point, const engine::Vector3& marker, float maxDist) const {
+float AimSniper::CalculateDamageScale(const engine::Vector3& point, const engine::Vector3& marker,
+                                      float maxDist) const {
   float d = glm::length(engine::Vector2(point.x, point.y) - engine::Vector2(marker.x, marker.y));
   if (IsBossLevel()) d *= 0.33f;
   const float t = maxDist > 0.0f ? std::clamp(d / maxDist, 0.0f, 1.0f) : 1.0f;
@@ -218,7 +221,8 @@ void AimSniper::ShowDamage() {
       const engine::Plane plane(marker->transform()->forward(), marker->transform()->position());
       float enter = 0.0f;
       if (!plane.Raycast(ray, enter)) continue;
-      best = std::max(best, CalculateDamageScale(ray.GetPoint(enter), marker->transform()->position(), distMaxDamage));
+      best = std::max(
+          best, CalculateDamageScale(ray.GetPoint(enter), marker->transform()->position(), distMaxDamage));
     }
     game->powerBarValue = best;
     isMiss = false;

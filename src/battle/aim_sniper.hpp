@@ -90,7 +90,8 @@ class AimSniper : public BaseBehaviour {
   void UpdateShake(float deltaTime);
   void BoundTarget();
   void ShowDamage();
-  float CalculateDamageScale(const engine::Vector3& point, const engine::Vector3& marker, float maxDist) const;
+  float CalculateDamageScale(const engine::Vector3& point, const engine::Vector3& marker,
+                             float maxDist) const;
   void CalculateMissPos();
   void SetInitDrag();
   void SetTextDamage(int damage);

@@ -40,7 +40,9 @@ class AnimatorData : public engine::Behaviour, public engine::IAnimationEventRec
     // Copied: the listener often replaces itself for the next animation.
     if (auto callback = animationEvent) callback(value);
   }
-  void OnAnimationEvent(const engine::AnimationEvent& event) override { OnAnimationEvent(event.intParameter); }
+  void OnAnimationEvent(const engine::AnimationEvent& event) override {
+    OnAnimationEvent(event.intParameter);
+  }
 
   void OnCloned(const engine::CloneMap& map) override { animator = map.Remap(animator); }
 };

@@ -43,11 +43,12 @@ void CameraData::SetZoom(float zoomRatio, float duration, Callback onComplete) {
   // followed to the end.
   engine::Ref<engine::Camera> c(cam);
   engine::Ref<CameraData> self(this);
-  tw::To([c, self] { return c && self && self->fieldOfView > 0.0f ? c->fieldOfView / self->fieldOfView : 1.0f; },
-         [c, self](float ratio) {
-           if (c && self) c->fieldOfView = self->fieldOfView * ratio;
-         },
-         zoomRatio, duration)
+  tw::To(
+      [c, self] { return c && self && self->fieldOfView > 0.0f ? c->fieldOfView / self->fieldOfView : 1.0f; },
+      [c, self](float ratio) {
+        if (c && self) c->fieldOfView = self->fieldOfView * ratio;
+      },
+      zoomRatio, duration)
       .SetTarget(cam)
       .SetLink(engine::Ref<engine::Object>(cam))
       .OnComplete([onComplete] {
@@ -58,7 +59,8 @@ void CameraData::SetZoom(float zoomRatio, float duration, Callback onComplete) {
 void CameraData::SaveInitTransform() {
   engine::Scene* scene = gameObject()->scene();
   if (engine::Transform* old = initTransform.Get()) scene->Destroy(old->gameObject());
-  engine::GameObject* pose = scene->CreateGameObject("InitTransform - " + gameObject()->name(), transform()->parent());
+  engine::GameObject* pose =
+      scene->CreateGameObject("InitTransform - " + gameObject()->name(), transform()->parent());
   pose->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
   pose->transform()->set_localScale(transform()->localScale());
   initTransform = pose->transform();
@@ -82,8 +84,8 @@ void CameraData::MoveToInitTransform(float time, Callback onComplete) {
   MoveCameraTo(home, time, std::move(onComplete));
 }
 
-void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local,
-                           float time, Callback onComplete) {
+void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation,
+                           bool local, float time, Callback onComplete) {
   engine::Transform* t = transform();
   tw::Kill(t);
   const engine::Vector3 fromPosition = local ? t->localPosition() : t->position();
@@ -116,7 +118,8 @@ void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quat
 
 void CameraData::MoveCameraToParent(engine::Transform* target, float time, Callback onComplete) {
   transform()->SetParent(target, true);
-  TweenPose(engine::Vector3(0.0f), engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), true, time, std::move(onComplete));
+  TweenPose(engine::Vector3(0.0f), engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f), true, time,
+            std::move(onComplete));
 }
 
 void CameraData::MoveCameraTo(const engine::Transform* target, float time, Callback onComplete) {

@@ -41,8 +41,8 @@ class CameraData : public BaseBehaviour {
   void DisablePositionConstraint();
   void SetAimConstraint(engine::Transform* target);
   void SetActiveAimConstraint(bool on);
-  void ShakeCamera(float duration, float strength, int vibrato, float randomness, bool snapping, engine::Ease ease,
-                   Callback onComplete);
+  void ShakeCamera(float duration, float strength, int vibrato, float randomness, bool snapping,
+                   engine::Ease ease, Callback onComplete);
 
   // Set on the sniper target camera, which reports its scale.
   bool logScale = false;
@@ -55,8 +55,8 @@ class CameraData : public BaseBehaviour {
   float m_FittedAspect = 0.0f;  // the screen shape the base was fitted to; 0 before the first fit
 
   // Moves and turns (world or local pose) together over `time`, then the callback.
-  void TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local, float time,
-                 Callback onComplete);
+  void TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local,
+                 float time, Callback onComplete);
 };
 
 }  // namespace Tarsk

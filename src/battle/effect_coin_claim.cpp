@@ -15,7 +15,8 @@ namespace Tarsk {
 namespace tw = engine::tween;
 
 engine::Vector3 EffectCoinClaim::PosRandomSpawnRuby(const engine::Vector3& at) {
-  return at + engine::Vector3(engine::Random::Range(-400.0f, 400.0f), engine::Random::Range(-300.0f, 300.0f), 0.0f);
+  return at + engine::Vector3(engine::Random::Range(-400.0f, 400.0f), engine::Random::Range(-300.0f, 300.0f),
+                              0.0f);
 }
 
 void EffectCoinClaim::ShowMoney(std::int64_t value) {
@@ -37,7 +38,8 @@ void EffectCoinClaim::SpawnEffect(std::int64_t money, std::int64_t endMoney, std
   std::vector<engine::Image*> coins;
   for (auto& c : effectCoins)
     if (engine::Image* coin = c.Get()) coins.push_back(coin);
-  const std::int64_t coinCount = std::min<std::int64_t>(static_cast<std::int64_t>(coins.size()), std::max<std::int64_t>(money, 0));
+  const std::int64_t coinCount =
+      std::min<std::int64_t>(static_cast<std::int64_t>(coins.size()), std::max<std::int64_t>(money, 0));
   const std::int64_t moneyStart = endMoney - money;
   const std::int64_t perCoin = coinCount > 0 ? money / coinCount : 0;
 
@@ -76,7 +78,9 @@ void EffectCoinClaim::SpawnEffect(std::int64_t money, std::int64_t endMoney, std
     if (auto* rect = coin->gameObject()->GetComponent<engine::RectTransform>()) {
       rect->anchoredPosition = engine::Vector2(0.0f);
       seq.Insert(0.0f, tw::AnchoredMove(rect, {spread.x, spread.y}, d).SetEase(engine::Ease::OutQuad));
-      seq.Insert(d, tw::AnchoredMove(rect, anchoredTarget(*rect), flight).SetEase(engine::Ease::OutQuad).OnComplete(arrive));
+      seq.Insert(d, tw::AnchoredMove(rect, anchoredTarget(*rect), flight)
+                        .SetEase(engine::Ease::OutQuad)
+                        .OnComplete(arrive));
       continue;
     }
     seq.Insert(0.0f, tw::LocalMove(t, spread, d).SetEase(engine::Ease::OutQuad));

@@ -25,7 +25,8 @@ class EffectsData : public engine::Behaviour {
   }
   void HideAll() {
     for (auto& e : effects)
-      if (engine::ParticleEffect* fx = e.Get()) fx->Stop(true, engine::ParticleStopBehavior::StopEmittingAndClear);
+      if (engine::ParticleEffect* fx = e.Get())
+        fx->Stop(true, engine::ParticleStopBehavior::StopEmittingAndClear);
   }
 
   void OnCloned(const engine::CloneMap& map) override {

@@ -18,7 +18,8 @@ std::vector<engine::Ref<engine::Transform>>& EnemyShipPosition::Cached(int child
   return list;
 }
 
-const std::vector<engine::Ref<engine::Transform>>& EnemyShipPosition::GetListPositionByShipCount(int shipCount) {
+const std::vector<engine::Ref<engine::Transform>>& EnemyShipPosition::GetListPositionByShipCount(
+    int shipCount) {
   return Cached(shipCount == 3 ? 1 : shipCount == 4 ? 2 : 0);
 }
 

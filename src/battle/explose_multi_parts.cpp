@@ -23,8 +23,9 @@ void ExploseMultiParts::Start() {
   m_RestPose.clear();
   for (auto& p : allParts) {
     const engine::Rigidbody* body = p.Get();
-    m_RestPose.emplace_back(body ? body->transform()->localPosition() : engine::Vector3(0.0f),
-                            body ? body->transform()->localRotation() : engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    m_RestPose.emplace_back(
+        body ? body->transform()->localPosition() : engine::Vector3(0.0f),
+        body ? body->transform()->localRotation() : engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
   }
 }
 

@@ -138,7 +138,8 @@ void GamePlayGroup::RandomMap() {
     if (t->childCount() > 0) defaultMap = t->GetChild(0)->gameObject();
     if (t->childCount() > 1) {
       engine::Transform* randoms = t->GetChild(1);
-      for (int i = 0; i < randoms->childCount(); ++i) listRandomMap.emplace_back(randoms->GetChild(i)->gameObject());
+      for (int i = 0; i < randoms->childCount(); ++i)
+        listRandomMap.emplace_back(randoms->GetChild(i)->gameObject());
     }
   }
   SetActive(defaultMap, false);
@@ -186,7 +187,8 @@ Ship* GamePlayGroup::GetAllyTemplateShip() {
     const int level = SimpleProgressConfig::GetLevelShip(player->GetAllUpgradeCount());
     return listSingleShips[static_cast<size_t>(ClampIndex(level - 1, listSingleShips))].Get();
   }
-  return listTemplateShips[static_cast<size_t>(ClampIndex(player->upgradeHP.level - 1, listTemplateShips))].Get();
+  return listTemplateShips[static_cast<size_t>(ClampIndex(player->upgradeHP.level - 1, listTemplateShips))]
+      .Get();
 }
 
 const engine::Material* GamePlayGroup::GetAllyMaterialShip() const {
@@ -195,7 +197,8 @@ const engine::Material* GamePlayGroup::GetAllyMaterialShip() const {
   if (!game || !player || !(game->isAllyHpUpgradeShip || game->isSimpleShipProgress)) return nullptr;
   if (listTemplateShips.empty() || listMaterialShips.empty()) return nullptr;
   const int level = player->upgradeHP.level;
-  const int n = game->isSimpleShipProgress ? SimpleProgressEntryCount() : static_cast<int>(listTemplateShips.size());
+  const int n =
+      game->isSimpleShipProgress ? SimpleProgressEntryCount() : static_cast<int>(listTemplateShips.size());
   if (level - 1 < n) return nullptr;
   const int count = static_cast<int>(listMaterialShips.size());
   return &listMaterialShips[static_cast<size_t>(((level - 1) % count + count) % count)];
@@ -259,10 +262,12 @@ Ship* GamePlayGroup::CloneNewShip(bool isAlly, int maxShip) {
   if (EnemyShipPosition* positions = GetEnemyShipPosition()) {
     const auto& points = positions->GetListPositionByShipCount(maxShip);
     if (!points.empty() && !bossLevel) {
-      const engine::Transform* point = points[static_cast<size_t>(ClampIndex(static_cast<int>(listEnemy.size()), points))].Get();
+      const engine::Transform* point =
+          points[static_cast<size_t>(ClampIndex(static_cast<int>(listEnemy.size()), points))].Get();
       if (point) {
         const engine::Vector3 at = point->position();
-        copy->transform()->SetPositionAndRotation({at.x, copy->transform()->position().y, at.z}, point->rotation());
+        copy->transform()->SetPositionAndRotation({at.x, copy->transform()->position().y, at.z},
+                                                  point->rotation());
       }
     }
   }
@@ -278,8 +283,9 @@ void GamePlayGroup::ChangeNewAllyShip() {
 }
 
 void GamePlayGroup::SetEnemy(int index, bool lookAtShip) {
-  listEnemy.erase(std::remove_if(listEnemy.begin(), listEnemy.end(), [](const engine::Ref<Ship>& r) { return !r; }),
-                  listEnemy.end());
+  listEnemy.erase(
+      std::remove_if(listEnemy.begin(), listEnemy.end(), [](const engine::Ref<Ship>& r) { return !r; }),
+      listEnemy.end());
   if (listEnemy.empty()) {
     enemy = nullptr;
     return;
@@ -360,9 +366,12 @@ void GamePlayGroup::ShowCoinCollect(int goldFrom, int addGold, std::function<voi
 
   if (!game || !game->isCoinFlyEffect) {
     pile->SetActive(false);
-    tw::DelayedCall(2.0f * s, [callback] {
-      if (callback) callback();
-    }, true);
+    tw::DelayedCall(
+        2.0f * s,
+        [callback] {
+          if (callback) callback();
+        },
+        true);
     return;
   }
 
@@ -382,10 +391,12 @@ void GamePlayGroup::ShowCoinCollect(int goldFrom, int addGold, std::function<voi
       engine::Transform* coin = pileT->GetChild(k);
       const float at = static_cast<float>(k) * (0.5f / static_cast<float>(n)) * s;
       engine::Ref<engine::Transform> coinRef(coin);
-      seq.Insert(at, tw::Move(coin, to, 0.5f * s).SetEase(engine::Ease::InQuad).OnComplete([self, coinRef, goldFrom, goldTo, k, n] {
-        if (coinRef) coinRef->gameObject()->SetActive(false);
-        if (self && self->onSplitGold) self->onSplitGold(goldFrom, goldTo, k + 1, n);
-      }));
+      seq.Insert(at, tw::Move(coin, to, 0.5f * s)
+                         .SetEase(engine::Ease::InQuad)
+                         .OnComplete([self, coinRef, goldFrom, goldTo, k, n] {
+                           if (coinRef) coinRef->gameObject()->SetActive(false);
+                           if (self && self->onSplitGold) self->onSplitGold(goldFrom, goldTo, k + 1, n);
+                         }));
       seq.Insert(at, tw::Scale(coin, coin->localScale() * 0.5f, 0.5f * s).SetEase(engine::Ease::InQuad));
     }
     seq.OnComplete([callback] {

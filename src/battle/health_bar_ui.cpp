@@ -40,7 +40,8 @@ void HealthBar::DoRemoveHp(int hpValue, float duration) {
   seq.Insert(0.0f, tw::To([number] { return *number; },
                           [number, label, max](float n) {
                             *number = n;
-                            if (label) label->text = std::to_string(static_cast<int>(n)) + "/" + std::to_string(max);
+                            if (label)
+                              label->text = std::to_string(static_cast<int>(n)) + "/" + std::to_string(max);
                           },
                           static_cast<float>(curHp), duration));
   tweenEffect = seq;

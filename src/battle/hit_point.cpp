@@ -82,8 +82,9 @@ engine::Tween HitPoint::TweenBar(float to, float duration) {
 }
 
 void HitPoint::Announce(bool isAlly, int damageValue, float duration) {
-  EventController::RaiseEvent(EventList::GamePlay::ON_UPDATE_HP_BAR,
-                              EventParam(this, BoxedRecord::Of(HealthBarUIInfo{isAlly, damageValue, duration})));
+  EventController::RaiseEvent(
+      EventList::GamePlay::ON_UPDATE_HP_BAR,
+      EventParam(this, BoxedRecord::Of(HealthBarUIInfo{isAlly, damageValue, duration})));
 }
 
 float HitPoint::TakeDamage(const Damage& dmg, bool isAlly, bool withEffect, bool isRevive) {
@@ -157,12 +158,14 @@ void HitPoint::HealMaxHp(bool isAlly, std::function<void()> onComplete) {
   Announce(isAlly, old - maxHP, duration);
 }
 
-void HitPoint::Heal(bool isAlly, int healHp, std::function<void()> onComplete, float durationOverride, float delay) {
+void HitPoint::Heal(bool isAlly, int healHp, std::function<void()> onComplete, float durationOverride,
+                    float delay) {
   const int old = hp;
   hp = old + healHp;  // heals may lift it past the maximum
   m_TweenHPBar.Kill();
   const float oldRatio = maxHP > 0 ? static_cast<float>(old) / static_cast<float>(maxHP) : 1.0f;
-  const float duration = durationOverride > 0.0f ? durationOverride : ShipInfoScale() * (1.0f - oldRatio) * 2.0f;
+  const float duration =
+      durationOverride > 0.0f ? durationOverride : ShipInfoScale() * (1.0f - oldRatio) * 2.0f;
   engine::Ref<HitPoint> self(this);
   m_TweenHPBar = TweenBar(Ratio(), duration).SetDelay(delay).OnComplete([self, onComplete] {
     if (!self) return;
@@ -172,7 +175,8 @@ void HitPoint::Heal(bool isAlly, int healHp, std::function<void()> onComplete, f
   Announce(isAlly, -healHp, duration);
 }
 
-void HitPoint::HealRevive(bool isAlly, int healHp, std::function<void()> onComplete, float duration, float delay) {
+void HitPoint::HealRevive(bool isAlly, int healHp, std::function<void()> onComplete, float duration,
+                          float delay) {
   hp += healHp;
   engine::Ref<HitPoint> self(this);
   // The revive runs beside whatever bar animation is going; it neither stops nor replaces it.

@@ -27,8 +27,10 @@ const std::map<PowerBarType, float>& PowerBar::powerBarConfig() {
 
 PowerBarType PowerBar::GetPowerBarType(float value) const {
   // Highest threshold first; the first one strictly below the value names the band.
-  std::vector<std::pair<PowerBarType, float>> bands(currentPowerBarConfig.begin(), currentPowerBarConfig.end());
-  std::stable_sort(bands.begin(), bands.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::vector<std::pair<PowerBarType, float>> bands(currentPowerBarConfig.begin(),
+                                                    currentPowerBarConfig.end());
+  std::stable_sort(bands.begin(), bands.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   for (const auto& [band, threshold] : bands)
     if (threshold < value) return band;
   return PowerBarType::Red;
@@ -119,9 +121,9 @@ void PowerBar::StartRun(float speed) {
   if (game->isHaveStreakShooting) {
     std::map<PowerBarType, float> config = powerBarConfig();
     const float g = powerBarConfig().at(PowerBarType::Green);
-    const float width = std::max(game->streakPowerBarMinGreen,
-                                 (1.0f - g) * std::pow(game->streakPowerBarSmallerEachTurn,
-                                                       static_cast<float>(currentStreakCount)));
+    const float width = std::max(
+        game->streakPowerBarMinGreen,
+        (1.0f - g) * std::pow(game->streakPowerBarSmallerEachTurn, static_cast<float>(currentStreakCount)));
     const float green = 1.0f - width;
     config[PowerBarType::Green] = green;
     if (currentStreakCount > 0) {
@@ -171,7 +173,7 @@ float PowerBar::GetPowerValue() {
     const float green = Threshold(currentPowerBarConfig, PowerBarType::Green, 1.0f);
     const int r = engine::Random::Range(0, 100);
     v = chances[currentStreakCount] > static_cast<float>(r) ? engine::Random::Range(green, 1.0f)
-                                                             : engine::Random::Range(0.0f, green);
+                                                            : engine::Random::Range(0.0f, green);
   }
   powerBarType = GetPowerBarType(v);
   // A stop in a narrowed zone still counts as a full value of that zone on the base scale.

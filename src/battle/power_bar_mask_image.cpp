@@ -21,7 +21,8 @@ void PowerBarMaskImage::SetFill(PowerBarType band, float fill) {
 }
 
 void PowerBarMaskImage::SetColorPercentage(const std::map<PowerBarType, float>& thresholds) {
-  for (const auto& [band, threshold] : thresholds) SetFill(band, (1.0f - threshold) * MAX_PERCENTAGE_CIRCLE_FILL);
+  for (const auto& [band, threshold] : thresholds)
+    SetFill(band, (1.0f - threshold) * MAX_PERCENTAGE_CIRCLE_FILL);
 }
 
 void PowerBarMaskImage::SetColorPercentage() {
@@ -35,8 +36,8 @@ void PowerBarMaskImage::SetColorPercentage() {
 }
 
 void PowerBarMaskImage::OnCloned(const engine::CloneMap& map) {
-  for (auto* r : {&imageRed, &imageOrange1, &imageOrange2, &imageYellow1, &imageYellow2, &imageGreen1, &imageGreen2,
-                  &imageGreenCenter1, &imageGreenCenter2})
+  for (auto* r : {&imageRed, &imageOrange1, &imageOrange2, &imageYellow1, &imageYellow2, &imageGreen1,
+                  &imageGreen2, &imageGreenCenter1, &imageGreenCenter2})
     *r = map.Remap(*r);
   m_Images.clear();
 }

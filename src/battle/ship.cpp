@@ -100,7 +100,9 @@ CameraData* Ship::MainCamera() {
 
 engine::Tween Ship::Delay(float seconds, engine::TweenCallback callback) {
   // Targeted at the ship so that clearing the level drops calls still pending for it.
-  return tw::DelayedCall(seconds, std::move(callback), true).SetTarget(this).SetLink(engine::Ref<engine::Object>(gameObject()));
+  return tw::DelayedCall(seconds, std::move(callback), true)
+      .SetTarget(this)
+      .SetLink(engine::Ref<engine::Object>(gameObject()));
 }
 
 // ---- set-up -----------------------------------------------------------------------------
@@ -135,7 +137,8 @@ void Ship::SetBulletFire(int bullets) {
   bulletsPerTurn = std::max(1, bullets);
   const Tarsk::Game* game = BaseController::Game();
   const bool tankAttack = game ? game->isTankAttack : true;
-  if (engine::GameObject* captain = captainCannon.Get()) captain->SetActive(bulletsPerTurn >= 2 && !tankAttack);
+  if (engine::GameObject* captain = captainCannon.Get())
+    captain->SetActive(bulletsPerTurn >= 2 && !tankAttack);
   if (engine::GameObject* bullet = bulletTemplate.Get()) bullet->SetActive(false);
 }
 
@@ -262,7 +265,8 @@ void Ship::LookAtShip(Ship* lookTarget, Callback callback) {
   engine::Sequence seq = tw::Sequence();
   seq.Insert(0.0f, tw::LocalRotate(self, {0.0f, y1, 0.0f}, kLookAtSeconds));
   if (engine::Transform* turret = TurretTransform())
-    seq.Insert(0.0f, tw::LocalRotate(turret, {0.0f, 90.0f, 0.0f}, kLookAtSeconds).SetEase(engine::Ease::Linear));
+    seq.Insert(0.0f,
+               tw::LocalRotate(turret, {0.0f, 90.0f, 0.0f}, kLookAtSeconds).SetEase(engine::Ease::Linear));
   if (body) seq.Insert(0.0f, tw::Rotate(body, bodyRotation, kLookAtSeconds));
   seq.SetLink(engine::Ref<engine::Object>(gameObject()));
   if (callback) seq.OnComplete([callback] { callback(); });
@@ -405,7 +409,9 @@ engine::Vector3 Ship::GetBulletTargetPos(int damageValue) {
   if (damageValue != 0) {
     engine::Transform* mark = bulletTarget.Get();
     if (!mark) return transform()->position();
-    if (isAlly) mark->set_localPosition({12.0f, engine::Random::Range(-1.0f, 8.0f), engine::Random::Range(-20.0f, 20.0f)});
+    if (isAlly)
+      mark->set_localPosition(
+          {12.0f, engine::Random::Range(-1.0f, 8.0f), engine::Random::Range(-20.0f, 20.0f)});
     return mark->position();
   }
   // A splash well beside the ship.
@@ -444,7 +450,8 @@ void Ship::StartFireCannon(int shipFireIndex, int totalShipFire, float baseTimeD
   if (shotAt->IsEnemy())
     shotAt->CheckAutoUseSkill(static_cast<float>(GetPowerDamage(power) * bulletsPerTurn));
   if (IsEnemy())
-    CheckAutoUseSkill(static_cast<float>(shotAt->GetPowerDamage(RunPowerBarValue()) * shotAt->bulletsPerTurn));
+    CheckAutoUseSkill(
+        static_cast<float>(shotAt->GetPowerDamage(RunPowerBarValue()) * shotAt->bulletsPerTurn));
 
   if (skillDoubleShot->isActive)
     skillDoubleShot->UseDone();  // the loaded double shot goes now
@@ -484,11 +491,12 @@ void Ship::StartFireSideCannon(int shipFireIndex, int totalShipFire, float baseT
   const Tarsk::Game* game = BaseController::Game();
   if (game && game->isRandomSideCannonOrder) RandomUtils::Shuffle(order);
   for (int j = 1; j <= count; ++j)
-    FireBullet(true, j, shipFireIndex, totalShipFire, power, delays[static_cast<size_t>(order[static_cast<size_t>(j - 1)])]);
+    FireBullet(true, j, shipFireIndex, totalShipFire, power,
+               delays[static_cast<size_t>(order[static_cast<size_t>(j - 1)])]);
 }
 
-void Ship::FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int totalShipFire, float powerBarValue,
-                      float timeDelay, std::optional<engine::Vector3> endPosPass) {
+void Ship::FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int totalShipFire,
+                      float powerBarValue, float timeDelay, std::optional<engine::Vector3> endPosPass) {
   Ship* shotAt = target.Get();
   engine::GameObject* bulletTmpl = bulletTemplate.Get();
   if (!shotAt || !bulletTmpl) return;
@@ -511,11 +519,13 @@ void Ship::FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int
   flight->bullet = bullet;
   flight->launch = bulletTmpl->transform()->position();
   if (isSideCannon)
-    flight->launch += engine::Vector3(sideConfig.spaceSize.x * static_cast<float>(1 + column),
-                                      sideConfig.spaceSize.y * static_cast<float>(1 + row), sideConfig.spaceSize.z);
+    flight->launch +=
+        engine::Vector3(sideConfig.spaceSize.x * static_cast<float>(1 + column),
+                        sideConfig.spaceSize.y * static_cast<float>(1 + row), sideConfig.spaceSize.z);
   bullet->transform()->SetPositionAndRotation(flight->launch, bulletTmpl->transform()->rotation());
   bullet->SetActive(true);
-  for (int i = 0; i < bullet->transform()->childCount(); ++i) bullet->transform()->GetChild(i)->gameObject()->SetActive(true);
+  for (int i = 0; i < bullet->transform()->childCount(); ++i)
+    bullet->transform()->GetChild(i)->gameObject()->SetActive(true);
 
   int dmg = GetPowerDamage(powerBarValue);
   if (isSideCannon && dmg > 0)
@@ -563,14 +573,17 @@ void Ship::FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int
       if (auto* effect = muzzle->GetComponent<engine::ParticleEffect>()) effect->Play();
     }
     if (flight->isEnemyDead)
-      if (CameraData* cam = MainCamera()) cam->ShakeCamera(0.5f, 1.0f, 10, 90.0f, false, engine::Ease::Unset, {});
+      if (CameraData* cam = MainCamera())
+        cam->ShakeCamera(0.5f, 1.0f, 10, 90.0f, false, engine::Ease::Unset, {});
     PlaySound(&SoundGroup::PlayFireCannon);
   });
   engine::Ref<engine::Transform> bulletT(bullet->transform());
   const engine::Vector3 end = flight->end;
-  seq.Insert(timeDelay, tw::Move(bullet->transform(), end, flightTime).SetEase(engine::Ease::Linear).OnUpdate([bulletT, end] {
-    if (bulletT && glm::length(end - bulletT->position()) > 1e-4f) bulletT->LookAt(end);
-  }));
+  seq.Insert(
+      timeDelay,
+      tw::Move(bullet->transform(), end, flightTime).SetEase(engine::Ease::Linear).OnUpdate([bulletT, end] {
+        if (bulletT && glm::length(end - bulletT->position()) > 1e-4f) bulletT->LookAt(end);
+      }));
 
   if (flight->isClosing) {
     bulletFiring = bullet;
@@ -705,8 +718,8 @@ void Ship::OnBulletHitFx(int damageValue, const engine::Vector3& hitPos) {
   });
 }
 
-void Ship::OnBulletHit(bool isSideCannon, int damageValue, int bulletIndex, int totalBullet, int shipFireIndex,
-                       int totalShipFire, const engine::Vector3& hitPos, Ship* shooter) {
+void Ship::OnBulletHit(bool isSideCannon, int damageValue, int bulletIndex, int totalBullet,
+                       int shipFireIndex, int totalShipFire, const engine::Vector3& hitPos, Ship* shooter) {
   OnBulletHitFx(damageValue, hitPos);
   bool isLast = false;
   if (shooter) {
@@ -769,7 +782,8 @@ void Ship::EnemyTakeDamage(int damageValue, bool isLastBullet, bool isSideCannon
 void Ship::AllyTakeDamage(int damageValue, bool isLastBullet) {
   HitPoint* hp = hitPoint.Get();
   if (!hp) return;
-  hp->TakeDamage(Damage(damageValue, damageValue == 0 ? DamageType::Miss : DamageType::Normal), true, true, false);
+  hp->TakeDamage(Damage(damageValue, damageValue == 0 ? DamageType::Miss : DamageType::Normal), true, true,
+                 false);
   if (!isLastBullet) return;
   engine::Ref<Ship> self(this);
   Delay(0.0f, [self] {

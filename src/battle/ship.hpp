@@ -116,7 +116,6 @@ class Ship : public BaseBehaviour {
   engine::Ref<engine::GameObject> bulletFiring;
   engine::Ref<ExploseMultiParts> exploseMulties;
 
-
   // Properties
   bool IsEnemy() const { return !isAlly; }
   bool IsCanFire() const { return m_IsCanFire; }
@@ -167,8 +166,9 @@ class Ship : public BaseBehaviour {
   void StartAnimFireCannon(Callback callback);
   void StartFireCannon(int shipFireIndex, int totalShipFire, float baseTimeDelay);
   void StartFireSideCannon(int shipFireIndex, int totalShipFire, float baseTimeDelay);
-  void FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int totalShipFire, float powerBarValue,
-                  float timeDelay, std::optional<engine::Vector3> endPosPass = std::nullopt);
+  void FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int totalShipFire,
+                  float powerBarValue, float timeDelay,
+                  std::optional<engine::Vector3> endPosPass = std::nullopt);
   int GetPowerDamage(float powerBarValue);
   engine::Vector3 GetBulletTargetPos(int damageValue);
   void CheckAutoUseSkill(float turnDamage);

@@ -8,7 +8,8 @@ namespace Tarsk {
 namespace {
 // Names are ASCII (the opponent name list); other bytes pass through.
 std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
 }  // namespace

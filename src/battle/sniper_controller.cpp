@@ -130,8 +130,8 @@ void SniperController::BehaviourUpdate(float deltaTime) {
   }
   engine::Ref<SniperController> self(this);
   m_FreezeTween = engine::tween::DelayedCall(freeze, [self] {
-    if (self) self->FinishShot();
-  }).SetLink(engine::Ref<engine::Object>(gameObject()));
+                    if (self) self->FinishShot();
+                  }).SetLink(engine::Ref<engine::Object>(gameObject()));
 }
 
 void SniperController::FinishShot() {

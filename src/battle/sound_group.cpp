@@ -14,7 +14,8 @@ engine::Routine WaitThenPlay(SoundGroup* group, AudioConfig config, float delay)
   group->Play(config);
 }
 
-engine::Routine WaitThenPlayClip(SoundGroup* group, std::string clip, float volume, float pitch, float delay) {
+engine::Routine WaitThenPlayClip(SoundGroup* group, std::string clip, float volume, float pitch,
+                                 float delay) {
   if (delay > 0.0f)
     co_await engine::WaitSeconds{delay};
   else
@@ -52,7 +53,8 @@ void SoundGroup::PlayDelayed(const std::string& clip, float volume, float pitch,
 void SoundGroup::PlayProjectile(float moveTime) {
   auto clip = projectile.GetAudio();
   if (!clip) return;
-  PlayDelayed(*clip, projectile.GetVolumn(), projectile.GetPitch(), moveTime - engine::AudioSource::ClipLength(*clip));
+  PlayDelayed(*clip, projectile.GetVolumn(), projectile.GetPitch(),
+              moveTime - engine::AudioSource::ClipLength(*clip));
 }
 
 }  // namespace Tarsk

@@ -28,7 +28,8 @@ int StaticWater::Spawn() {
           break;
         }
       if (!tile) {
-        if (!reported) engine::Log::Warning("StaticWater: no tile reaches as far as " + std::to_string(distance));
+        if (!reported)
+          engine::Log::Warning("StaticWater: no tile reaches as far as " + std::to_string(distance));
         reported = true;
         continue;
       }

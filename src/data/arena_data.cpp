@@ -17,7 +17,8 @@ void ArenaData::SetNewShips(const PlayerSecret& playerData) {
   const auto price = static_cast<std::int32_t>(
       FormulaController::CardCollectionPrice(static_cast<std::int64_t>(playerData.numberCardShipBuy) + 1));
   std::vector<ArenaShipData> fresh;
-  if (arena.listPowerConfig.size() < 3) engine::Log::Error("arena: fewer than three opponent slots are configured");
+  if (arena.listPowerConfig.size() < 3)
+    engine::Log::Error("arena: fewer than three opponent slots are configured");
   for (size_t i = 0; i < 3 && i < arena.listPowerConfig.size(); ++i) {
     const ArenaShipPowerConfig& c = arena.listPowerConfig[i];
     ArenaShipData ship;
@@ -50,18 +51,24 @@ void ArenaData::ResetArena(const PlayerSecret& playerData) {
 
 int ArenaData::GetLevel(ArenaShipPower power, const PlayerSecret& playerData) {
   switch (power) {
-    case ArenaShipPower::Weak: return playerData.levelGame + engine::Random::Range(5, 10);
-    case ArenaShipPower::Normal: return playerData.levelGame + engine::Random::Range(10, 15);
-    case ArenaShipPower::Strong: return playerData.levelGame + engine::Random::Range(15, 20);
+    case ArenaShipPower::Weak:
+      return playerData.levelGame + engine::Random::Range(5, 10);
+    case ArenaShipPower::Normal:
+      return playerData.levelGame + engine::Random::Range(10, 15);
+    case ArenaShipPower::Strong:
+      return playerData.levelGame + engine::Random::Range(15, 20);
   }
   return playerData.levelGame;
 }
 
 int ArenaData::PowerRewardMulti(const ArenaShipData& opponent) {
   switch (opponent.powerLevel) {
-    case ArenaShipPower::Weak: return 1;
-    case ArenaShipPower::Normal: return 2;
-    case ArenaShipPower::Strong: return 3;
+    case ArenaShipPower::Weak:
+      return 1;
+    case ArenaShipPower::Normal:
+      return 2;
+    case ArenaShipPower::Strong:
+      return 3;
   }
   return 1;
 }

@@ -45,7 +45,8 @@ namespace {
 std::int64_t CombineStat(std::int64_t shipStat, int upgradeValue, bool hybrid, bool collection) {
   const auto stat32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(shipStat));
   if (hybrid)
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(stat32) + static_cast<std::uint32_t>(upgradeValue));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(stat32) +
+                                     static_cast<std::uint32_t>(upgradeValue));
   if (collection) return stat32;
   return upgradeValue;
 }

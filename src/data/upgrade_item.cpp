@@ -7,7 +7,8 @@
 
 namespace Tarsk {
 
-void UpgradeItem::SetConfig(int newBasePrice, int increase, float newBaseValue, float addPerLevel, int newBaseLevel) {
+void UpgradeItem::SetConfig(int newBasePrice, int increase, float newBaseValue, float addPerLevel,
+                            int newBaseLevel) {
   basePrice = newBasePrice;
   priceIncrease = increase;
   baseValue = newBaseValue;
@@ -16,7 +17,8 @@ void UpgradeItem::SetConfig(int newBasePrice, int increase, float newBaseValue, 
 }
 
 void UpgradeItem::SetConfig(const UpgradeItem& config) {
-  SetConfig(config.basePrice, config.priceIncrease, config.baseValue, config.valueAddPerLevel, config.baseLevel);
+  SetConfig(config.basePrice, config.priceIncrease, config.baseValue, config.valueAddPerLevel,
+            config.baseLevel);
 }
 
 void UpgradeItem::SetLevel(int newLevel) {

@@ -200,7 +200,8 @@ void CheatCodeController::Register(CheatCode& console) {
 
   // Card draws of the ship collection, as a bought card (or the advertisement's card) would
   // give; the collection the player then holds goes to the log.
-  for (const auto& [text, adCard] : {std::pair{"Add Card Collection", false}, std::pair{"ADS Add Card Collection", true}}) {
+  for (const auto& [text, adCard] :
+       {std::pair{"Add Card Collection", false}, std::pair{"ADS Add Card Collection", true}}) {
     const bool ad = adCard;
     Own(console.AddCheatCodeButtonWithInput(text,
                                             [ad](CheatCodeParam& p) {
@@ -210,25 +211,28 @@ void CheatCodeController::Register(CheatCode& console) {
                                               if (!count || !collection || !player) return;
                                               collection->BuyRandomShip(*count, ad);
                                               std::string json;
-                                              engine::json::JsonWriter(json).Value(player->shipCollectibleDictionary);
+                                              engine::json::JsonWriter(json).Value(
+                                                  player->shipCollectibleDictionary);
                                               engine::Log::Info(json);
                                             },
                                             {InputParam{"", "1"}}));
   }
-  Own(console.AddCheatCodeButtonWithInput("Fixed Ship Id Receive",
-                                          [](CheatCodeParam& p) {
-                                            const auto id = Input<int>(p);
-                                            if (auto* collection = Controllers::Get<ShipCollectionController>(); id && collection)
-                                              collection->fixedShipIdReceive = *id;
-                                          },
-                                          {InputParam{"", "0"}}));
-  Own(console.AddCheatCodeButtonWithInput("Fixed Ads Ship Id Receive",
-                                          [](CheatCodeParam& p) {
-                                            const auto id = Input<int>(p);
-                                            if (auto* collection = Controllers::Get<ShipCollectionController>(); id && collection)
-                                              collection->fixedAdsShipIdReceive = *id;
-                                          },
-                                          {InputParam{"", "0"}}));
+  Own(console.AddCheatCodeButtonWithInput(
+      "Fixed Ship Id Receive",
+      [](CheatCodeParam& p) {
+        const auto id = Input<int>(p);
+        if (auto* collection = Controllers::Get<ShipCollectionController>(); id && collection)
+          collection->fixedShipIdReceive = *id;
+      },
+      {InputParam{"", "0"}}));
+  Own(console.AddCheatCodeButtonWithInput(
+      "Fixed Ads Ship Id Receive",
+      [](CheatCodeParam& p) {
+        const auto id = Input<int>(p);
+        if (auto* collection = Controllers::Get<ShipCollectionController>(); id && collection)
+          collection->fixedAdsShipIdReceive = *id;
+      },
+      {InputParam{"", "0"}}));
 
   Own(console.AddCheatCodeButtonWithInput("Set Ally Side Cannons",
                                           [](CheatCodeParam& p) {

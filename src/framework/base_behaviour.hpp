@@ -33,7 +33,8 @@ class BaseBehaviour : public engine::Behaviour {
     auto key = std::type_index(typeid(T));
     auto it = d.find(key);
     if (it == d.end()) {
-      T* found = engine::Engine::HasCurrent() ? engine::Engine::Current().scene().FindObjectOfType<T>() : nullptr;
+      T* found =
+          engine::Engine::HasCurrent() ? engine::Engine::Current().scene().FindObjectOfType<T>() : nullptr;
       it = d.emplace(key, Cached::Of(found)).first;
     }
     return it->second.template Get<T>();
@@ -43,7 +44,8 @@ class BaseBehaviour : public engine::Behaviour {
   T* SingleGet() {
     auto key = std::type_index(typeid(T));
     auto it = m_GetDictionary.find(key);
-    if (it == m_GetDictionary.end()) it = m_GetDictionary.emplace(key, Cached::Of(gameObject()->GetComponent<T>())).first;
+    if (it == m_GetDictionary.end())
+      it = m_GetDictionary.emplace(key, Cached::Of(gameObject()->GetComponent<T>())).first;
     return it->second.template Get<T>();
   }
 
@@ -80,7 +82,9 @@ class BaseBehaviour : public engine::Behaviour {
     m_CreateIfNotExistDictionary.erase(std::string(typeid(T).name()));
   }
 
-  engine::RoutineId StartRoutine(engine::Routine routine) { return engine::StartRoutine(this, std::move(routine)); }
+  engine::RoutineId StartRoutine(engine::Routine routine) {
+    return engine::StartRoutine(this, std::move(routine));
+  }
   void StopRoutine(engine::RoutineId id) { engine::StopRoutine(id); }
   void StopAllRoutines() { engine::StopAllRoutines(this); }
 

@@ -32,16 +32,20 @@ struct EventList {
     static constexpr std::string_view END_LEVEL_ADS = "GamePlay.END_LEVEL_ADS";
     static constexpr std::string_view HYBRID_COLLECT_CARD = "GamePlay.HYBRID_COLLECT_CARD";
     static constexpr std::string_view HYBRID_COLLECT_CARD_DONE = "GamePlay.HYBRID_COLLECT_CARD_DONE";
-    static constexpr std::string_view CLICK_BUY_RANDOM_SHIP_COLLECTION = "GamePlay.CLICK_BUY_RANDOM_SHIP_COLLECTION";
-    static constexpr std::string_view SUCCESS_BUY_RANDOM_SHIP_COLLECTION = "GamePlay.SUCCESS_BUY_RANDOM_SHIP_COLLECTION";
+    static constexpr std::string_view CLICK_BUY_RANDOM_SHIP_COLLECTION =
+        "GamePlay.CLICK_BUY_RANDOM_SHIP_COLLECTION";
+    static constexpr std::string_view SUCCESS_BUY_RANDOM_SHIP_COLLECTION =
+        "GamePlay.SUCCESS_BUY_RANDOM_SHIP_COLLECTION";
     static constexpr std::string_view BUY_SHIP_CHOOSE_ONE_NORMAL = "GamePlay.BUY_SHIP_CHOOSE_ONE_NORMAL";
     static constexpr std::string_view BUY_SHIP_CHOOSE_ONE_WITH_ADS = "GamePlay.BUY_SHIP_CHOOSE_ONE_WITH_ADS";
     static constexpr std::string_view BUY_SHIP_SELECT_OLD_SHIP = "GamePlay.BUY_SHIP_SELECT_OLD_SHIP";
     static constexpr std::string_view BUY_SHIP_SELECT_NEW_SHIP = "GamePlay.BUY_SHIP_SELECT_NEW_SHIP";
     static constexpr std::string_view POPUP_HIDDEN_SELECT_OLD_SHIP = "GamePlay.POPUP_HIDDEN_SELECT_OLD_SHIP";
     static constexpr std::string_view POPUP_HIDDEN_SELECT_NEW_SHIP = "GamePlay.POPUP_HIDDEN_SELECT_NEW_SHIP";
-    static constexpr std::string_view BUY_UPGRADE_CHOOSE_ONE_NORMAL = "GamePlay.BUY_UPGRADE_CHOOSE_ONE_NORMAL";
-    static constexpr std::string_view BUY_UPGRADE_CHOOSE_ONE_WITH_ADS = "GamePlay.BUY_UPGRADE_CHOOSE_ONE_WITH_ADS";
+    static constexpr std::string_view BUY_UPGRADE_CHOOSE_ONE_NORMAL =
+        "GamePlay.BUY_UPGRADE_CHOOSE_ONE_NORMAL";
+    static constexpr std::string_view BUY_UPGRADE_CHOOSE_ONE_WITH_ADS =
+        "GamePlay.BUY_UPGRADE_CHOOSE_ONE_WITH_ADS";
     static constexpr std::string_view SLOT_MACHINE_DONE = "GamePlay.SLOT_MACHINE_DONE";
     static constexpr std::string_view NEW_GAME_AFTER_ARENA = "GamePlay.NEW_GAME_AFTER_ARENA";
     static constexpr std::string_view ON_COUNTDOWN_ARENA_DONE = "GamePlay.ON_COUNTDOWN_ARENA_DONE";
@@ -108,18 +112,10 @@ struct EventList {
     static constexpr std::string_view REMOTE_CONFIG_LOADED = "Service.REMOTE_CONFIG_LOADED";
     static constexpr std::string_view UPDATE_TIME_SERVER = "Service.UPDATE_TIME_SERVER";
     static constexpr std::array<std::string_view, 9> All = {
-        LOAD_SCENE,
-        INIT_DONE,
-        LOGIN_DONE,
-        FIREBASE_LOADED,
-        FACEBOOK_LOADED,
-        INIT_AD_DONE,
-        COUNT_ONE_SEC,
-        REMOTE_CONFIG_LOADED,
-        UPDATE_TIME_SERVER,
+        LOAD_SCENE,   INIT_DONE,     LOGIN_DONE,           FIREBASE_LOADED,    FACEBOOK_LOADED,
+        INIT_AD_DONE, COUNT_ONE_SEC, REMOTE_CONFIG_LOADED, UPDATE_TIME_SERVER,
     };
   };
-
 };
 
 }  // namespace Tarsk

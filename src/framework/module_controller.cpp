@@ -40,7 +40,8 @@ void ModuleController::Awake() {
   if (store.HasKey(LOG_ENABLED_KEY) && store.GetInt(LOG_ENABLED_KEY) == 1) {
     engine::Log::SetFilter(engine::LogType::Log);
   } else {
-    engine::Log::SetFilter(engine::Application::isDevelopment() ? engine::LogType::Log : engine::LogType::Warning);
+    engine::Log::SetFilter(engine::Application::isDevelopment() ? engine::LogType::Log
+                                                                : engine::LogType::Warning);
   }
 }
 

@@ -14,7 +14,9 @@ class StaticObjectsContainer : public engine::Behaviour {
  public:
   engine::Ref<engine::Transform> staticControllersParent;
 
-  void OnCloned(const engine::CloneMap& map) override { staticControllersParent = map.Remap(staticControllersParent); }
+  void OnCloned(const engine::CloneMap& map) override {
+    staticControllersParent = map.Remap(staticControllersParent);
+  }
 };
 
 }  // namespace Tarsk

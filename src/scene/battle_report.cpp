@@ -17,7 +17,8 @@ std::string DescribeBattle() {
   const Tarsk::GamePlayGroup* group = Tarsk::BaseController::GamePlay();
   const Tarsk::PlayerSecret* player = Tarsk::BaseController::PlayerData();
   if (!group || !player) return {};
-  std::string line = "level " + std::to_string(player->levelGame) + ": ally " + Hp(group->ally.Get()) + ", enemies";
+  std::string line =
+      "level " + std::to_string(player->levelGame) + ": ally " + Hp(group->ally.Get()) + ", enemies";
   for (const auto& e : group->listEnemy) line += " " + Hp(e.Get());
   for (const auto& e : group->listEnemyDead) line += " " + Hp(e.Get());
   return line;

@@ -40,23 +40,24 @@ constexpr int kTerrainLayer = 9;
 // The enemy's own model is shown at the size an ally model has when it sails for the enemy.
 constexpr float kEnemyBodyScale = 2.0f;
 
-GameObject* Make(engine::Scene& scene, const std::string& name, Transform* parent, const Vector3& position = Vector3(0.0f),
-                 const Vector3& euler = Vector3(0.0f)) {
+GameObject* Make(engine::Scene& scene, const std::string& name, Transform* parent,
+                 const Vector3& position = Vector3(0.0f), const Vector3& euler = Vector3(0.0f)) {
   GameObject* go = scene.CreateGameObject(name, parent);
   go->transform()->set_localPosition(position);
   go->transform()->set_localEulerAngles(euler);
   return go;
 }
 
-engine::MeshRenderer* Mesh(GameObject* go, models::MeshPtr mesh, const engine::Color& tint = engine::Color(1.0f)) {
+engine::MeshRenderer* Mesh(GameObject* go, models::MeshPtr mesh,
+                           const engine::Color& tint = engine::Color(1.0f)) {
   auto* r = go->AddComponent<engine::MeshRenderer>();
   r->mesh = std::move(mesh);
   r->material.color = tint;
   return r;
 }
 
-Tarsk::CameraData* MakeCamera(engine::Scene& scene, const std::string& name, Transform* parent, const Vector3& position,
-                              const Vector3& lookAt, bool main) {
+Tarsk::CameraData* MakeCamera(engine::Scene& scene, const std::string& name, Transform* parent,
+                              const Vector3& position, const Vector3& lookAt, bool main) {
   GameObject* go = Make(scene, name, parent, position);
   go->transform()->set_rotation(engine::LookRotation(lookAt - position));
   auto* data = go->AddComponent<Tarsk::CameraData>();
@@ -117,18 +118,21 @@ GameObject* BuildCoinPile(engine::Scene& scene, Transform* parent) {
 void BuildMaps(engine::Scene& scene, Transform* parent, Tarsk::GamePlayGroup* group) {
   GameObject* maps = Make(scene, "Maps", parent);
   GameObject* defaults = Make(scene, "DefaultMap", maps->transform());
-  Mesh(Make(scene, "IslandLeft", defaults->transform(), {-330.0f, 0.0f, 420.0f}, {0.0f, 30.0f, 0.0f}), models::IslandMesh(0));
-  Mesh(Make(scene, "IslandRight", defaults->transform(), {380.0f, 0.0f, 520.0f}, {0.0f, 200.0f, 0.0f}), models::IslandMesh(1));
+  Mesh(Make(scene, "IslandLeft", defaults->transform(), {-330.0f, 0.0f, 420.0f}, {0.0f, 30.0f, 0.0f}),
+       models::IslandMesh(0));
+  Mesh(Make(scene, "IslandRight", defaults->transform(), {380.0f, 0.0f, 520.0f}, {0.0f, 200.0f, 0.0f}),
+       models::IslandMesh(1));
   GameObject* randoms = Make(scene, "RandomMaps", maps->transform());
   const int kMaps = 5;
   for (int m = 0; m < kMaps; ++m) {
     GameObject* map = Make(scene, "RandomMap" + std::to_string(m), randoms->transform());
     const int islands = 3 + m % 3;
     for (int i = 0; i < islands; ++i) {
-      const float a = 0.9f + static_cast<float>(m) * 1.3f + static_cast<float>(i) * (6.2831f / static_cast<float>(islands));
+      const float a = 0.9f + static_cast<float>(m) * 1.3f +
+                      static_cast<float>(i) * (6.2831f / static_cast<float>(islands));
       const float r = 380.0f + 90.0f * static_cast<float>((i + m) % 3);
-      Mesh(Make(scene, "Island" + std::to_string(i), map->transform(), {r * std::sin(a), 0.0f, r * std::cos(a)},
-                {0.0f, 47.0f * static_cast<float>(i + m), 0.0f}),
+      Mesh(Make(scene, "Island" + std::to_string(i), map->transform(),
+                {r * std::sin(a), 0.0f, r * std::cos(a)}, {0.0f, 47.0f * static_cast<float>(i + m), 0.0f}),
            models::IslandMesh(m * 7 + i));
     }
     map->SetActive(false);
@@ -136,7 +140,8 @@ void BuildMaps(engine::Scene& scene, Transform* parent, Tarsk::GamePlayGroup* gr
   group->maps = maps;
 }
 
-void BuildWater(engine::Scene& scene, Transform* parent, Tarsk::GamePlayGroup* group, Transform* detailCentre) {
+void BuildWater(engine::Scene& scene, Transform* parent, Tarsk::GamePlayGroup* group,
+                Transform* detailCentre) {
   const engine::Color sea{0.18f, 0.52f, 0.78f, 1.0f};
   // Version 0: tiles, fine near the ships and coarse far out.
   GameObject* water = Make(scene, "Water", parent, {0.0f, 0.0f, 120.0f});
@@ -190,7 +195,8 @@ void BuildScrollingScenery(engine::Scene& scene, Transform* parent, Tarsk::GameP
     GameObject* tile = Make(scene, "MapTile" + std::to_string(i), holder->transform(),
                             {-400.0f + 800.0f * static_cast<float>(i), 0.0f, 0.0f});
     Mesh(Make(scene, "IslandA", tile->transform(), {-150.0f, 0.0f, 40.0f}), models::IslandMesh(20 + i));
-    Mesh(Make(scene, "IslandB", tile->transform(), {170.0f, 0.0f, -60.0f}, {0.0f, 80.0f, 0.0f}), models::IslandMesh(30 + i));
+    Mesh(Make(scene, "IslandB", tile->transform(), {170.0f, 0.0f, -60.0f}, {0.0f, 80.0f, 0.0f}),
+         models::IslandMesh(30 + i));
     move->maps.emplace_back(tile->transform());
     move->mapResetPos.emplace_back(reset->transform());
   }
@@ -205,7 +211,8 @@ void BuildSky(engine::Scene& scene, Transform* parent, Transform* controllers) {
   Mesh(dome, models::SkyDomeMesh());
   GameObject* far = Make(scene, "FarIslands", parent);
   Mesh(far, models::FarIslandsMesh());
-  auto* background = Make(scene, "BackgroundController", controllers)->AddComponent<Tarsk::BackgroundController>();
+  auto* background =
+      Make(scene, "BackgroundController", controllers)->AddComponent<Tarsk::BackgroundController>();
   background->gradientSkyCommon = gradient;
   background->m_SkyDomeObj = dome;
   background->m_FarIslandObj = far;
@@ -220,7 +227,8 @@ Tarsk::AimSniper* BuildReticle(engine::Scene& scene, Transform* parent) {
   classic->size = {9.0f, 9.0f};
   classic->sortingOrder = 5;
   classic->onTop = true;  // the sight stands in the enemy's plane, inside its hull
-  auto* classicText = Make(scene, "SightDamage", go->transform(), {0.0f, -6.5f, 0.0f})->AddComponent<engine::WorldText>();
+  auto* classicText =
+      Make(scene, "SightDamage", go->transform(), {0.0f, -6.5f, 0.0f})->AddComponent<engine::WorldText>();
   classicText->fontSize = 2.4f;
   classicText->sortingOrder = 6;
   GameObject* ring = Make(scene, "NewAim", go->transform());
@@ -229,12 +237,14 @@ Tarsk::AimSniper* BuildReticle(engine::Scene& scene, Transform* parent) {
   ringSprite->size = {1.5f, 1.5f};
   ringSprite->sortingOrder = 5;
   ringSprite->onTop = true;
-  auto* textBack = Make(scene, "NewDamageBG", go->transform(), {0.0f, -7.0f, 0.0f})->AddComponent<engine::SpriteRenderer>();
+  auto* textBack = Make(scene, "NewDamageBG", go->transform(), {0.0f, -7.0f, 0.0f})
+                       ->AddComponent<engine::SpriteRenderer>();
   textBack->sprite = "pill";
   textBack->size = {7.0f, 3.0f};
   textBack->sortingOrder = 6;
   textBack->onTop = true;
-  auto* text = Make(scene, "NewDamage", go->transform(), {0.0f, -7.0f, -0.1f})->AddComponent<engine::WorldText>();
+  auto* text =
+      Make(scene, "NewDamage", go->transform(), {0.0f, -7.0f, -0.1f})->AddComponent<engine::WorldText>();
   text->fontSize = 2.2f;
   text->sortingOrder = 7;
   GameObject* dragTarget = Make(scene, "DragTarget", parent);
@@ -246,7 +256,10 @@ Tarsk::AimSniper* BuildReticle(engine::Scene& scene, Transform* parent) {
   aim->newTxtDamage = text;
   aim->newTxtDamageBG = textBack;
   aim->dragMoveTarget = dragTarget->transform();
-  aim->damageColors = {{0.9f, 0.25f, 0.2f, 1.0f}, {1.0f, 0.6f, 0.15f, 1.0f}, {1.0f, 0.9f, 0.2f, 1.0f}, {0.35f, 0.9f, 0.35f, 1.0f}};
+  aim->damageColors = {{0.9f, 0.25f, 0.2f, 1.0f},
+                       {1.0f, 0.6f, 0.15f, 1.0f},
+                       {1.0f, 0.9f, 0.2f, 1.0f},
+                       {0.35f, 0.9f, 0.35f, 1.0f}};
   aim->boundDist = {48.0f, 10.0f};
   aim->boundDistBoss = {80.0f, 22.0f};
   aim->distMaxDamage = 25.0f;
@@ -269,8 +282,8 @@ void BuildSounds(engine::Scene& scene, Transform* sceneRoot, const GameContent& 
 
 }  // namespace
 
-Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent& content, Transform* sceneRoot,
-                                         Transform* controllers) {
+Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent& content,
+                                         Transform* sceneRoot, Transform* controllers) {
   engine::LayerMask::SetLayerName(kShipLayer, "Ship");
   engine::LayerMask::SetLayerName(kTerrainLayer, "Terrain");
 
@@ -285,7 +298,8 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
     ShipTemplateBuilder::Options options;
     options.isAlly = true;
     options.withCannon = true;
-    group->listTemplateShips.emplace_back(ShipTemplateBuilder::Build(scene, model, templates->transform(), options));
+    group->listTemplateShips.emplace_back(
+        ShipTemplateBuilder::Build(scene, model, templates->transform(), options));
   }
   if (!catalogue.empty()) {
     ShipTemplateBuilder::Options allyOptions;
@@ -313,11 +327,12 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
   bossOptions.scale = 2.0f;
   bossOptions.bodyYaw = 180.0f;
   const Vector3 bossAt{0.0f, 0.0f, kEnemyDistance + 40.0f};
-  Tarsk::Ship* boss = ShipTemplateBuilder::Build(scene, models::BuildBossModel(models::BossForm::Normal), root, bossOptions);
+  Tarsk::Ship* boss =
+      ShipTemplateBuilder::Build(scene, models::BuildBossModel(models::BossForm::Normal), root, bossOptions);
   boss->transform()->set_position(bossAt);
   group->normalBoss = boss;
-  Tarsk::Ship* dutchman =
-      ShipTemplateBuilder::Build(scene, models::BuildBossModel(models::BossForm::FlyingDutchman), root, bossOptions);
+  Tarsk::Ship* dutchman = ShipTemplateBuilder::Build(
+      scene, models::BuildBossModel(models::BossForm::FlyingDutchman), root, bossOptions);
   dutchman->transform()->set_position(bossAt);
   group->flyingDutchman = dutchman;
 
@@ -326,12 +341,13 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
   // Cameras: the battle camera, its place with the new main screen, and the two of the sniper view.
   const Vector3 lookAt{0.0f, 5.0f, kEnemyDistance * 0.75f};
   group->mainCamera = MakeCamera(scene, "Main Camera", root, {0.0f, 42.0f, -85.0f}, lookAt, true);
-  group->mainCameraNewMainUI = MakeCamera(scene, "MainCameraNewMainUI", root, {0.0f, 34.0f, -70.0f}, lookAt, false);
+  group->mainCameraNewMainUI =
+      MakeCamera(scene, "MainCameraNewMainUI", root, {0.0f, 34.0f, -70.0f}, lookAt, false);
   group->cameraSniperTarget = MakeCamera(scene, "CameraSniperTarget", root, {0.0f, 20.0f, 20.0f},
                                          {0.0f, 5.0f, kEnemyDistance}, false);
   group->cameraSniperTarget->logScale = true;
-  group->cameraSniperInput = MakeCamera(scene, "CameraSniperInput", root, {0.0f, 20.0f, 20.0f},
-                                        {0.0f, 5.0f, kEnemyDistance}, false);
+  group->cameraSniperInput =
+      MakeCamera(scene, "CameraSniperInput", root, {0.0f, 20.0f, 20.0f}, {0.0f, 5.0f, kEnemyDistance}, false);
 
   group->aimSniper = BuildReticle(scene, root);
   group->coinCollect = BuildCoinPile(scene, root);
@@ -351,11 +367,14 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
 
   GameObject* victory = Make(scene, "VictoryFX", root, {0.0f, 0.0f, 10.0f});
   auto* effects = victory->AddComponent<Tarsk::EffectsData>();
-  const engine::Color colours[] = {{1.0f, 0.35f, 0.3f, 1.0f}, {0.35f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.85f, 0.25f, 1.0f},
+  const engine::Color colours[] = {{1.0f, 0.35f, 0.3f, 1.0f},
+                                   {0.35f, 0.8f, 1.0f, 1.0f},
+                                   {1.0f, 0.85f, 0.25f, 1.0f},
                                    {0.6f, 1.0f, 0.45f, 1.0f}};
   for (int i = 0; i < 4; ++i) {
     engine::ParticleEffect* fw = EffectPresets::Firework(scene, victory->transform(), colours[i]);
-    fw->transform()->set_localPosition({-45.0f + 30.0f * static_cast<float>(i), 45.0f + 8.0f * static_cast<float>(i % 2), 20.0f});
+    fw->transform()->set_localPosition(
+        {-45.0f + 30.0f * static_cast<float>(i), 45.0f + 8.0f * static_cast<float>(i % 2), 20.0f});
     fw->bursts.front().time = 0.25f * static_cast<float>(i);
     effects->effects.emplace_back(fw);
   }

@@ -15,8 +15,8 @@ class BattleScene {
   static constexpr float kEnemyDistance = 150.0f;
 
   // `sceneRoot` holds the groups; `controllers` is the event controller's object.
-  static Tarsk::GamePlayGroup* Build(engine::Scene& scene, const GameContent& content, engine::Transform* sceneRoot,
-                                     engine::Transform* controllers);
+  static Tarsk::GamePlayGroup* Build(engine::Scene& scene, const GameContent& content,
+                                     engine::Transform* sceneRoot, engine::Transform* controllers);
 };
 
 }  // namespace skarrow::scene

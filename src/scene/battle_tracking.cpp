@@ -30,10 +30,18 @@ void BattleTracking::Install(Tarsk::ServicesController* services, engine::Object
     Tarsk::ServicesController* s = ref.Get();
     if (!s) return;
     switch (milestone) {
-      case Milestone::PlayLevel: s->PushEvent(Tarsk::TrackingEvent::PlayLevel{}); break;
-      case Milestone::PlayLevelFirstTime: s->PushEvent(Tarsk::TrackingEvent::PlayLevelFirstTime{}); break;
-      case Milestone::Win: s->PushEvent(Tarsk::TrackingEvent::Win{}); break;
-      case Milestone::Lost: s->PushEvent(Tarsk::TrackingEvent::Lost{}); break;
+      case Milestone::PlayLevel:
+        s->PushEvent(Tarsk::TrackingEvent::PlayLevel{});
+        break;
+      case Milestone::PlayLevelFirstTime:
+        s->PushEvent(Tarsk::TrackingEvent::PlayLevelFirstTime{});
+        break;
+      case Milestone::Win:
+        s->PushEvent(Tarsk::TrackingEvent::Win{});
+        break;
+      case Milestone::Lost:
+        s->PushEvent(Tarsk::TrackingEvent::Lost{});
+        break;
     }
   };
 }

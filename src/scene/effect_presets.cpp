@@ -131,7 +131,8 @@ ParticleEffect* EffectPresets::Smoke(engine::Scene& scene, engine::Transform* pa
   return fx;
 }
 
-ParticleEffect* EffectPresets::Firework(engine::Scene& scene, engine::Transform* parent, const engine::Color& color) {
+ParticleEffect* EffectPresets::Firework(engine::Scene& scene, engine::Transform* parent,
+                                        const engine::Color& color) {
   ParticleEffect* fx = Make(scene, parent, "Firework", {0, 0, 0});
   fx->playOnAwake = false;
   fx->duration = 1.2f;

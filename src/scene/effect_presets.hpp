@@ -17,7 +17,8 @@ class EffectPresets {
   static engine::ParticleEffect* Explosion(engine::Scene& scene, engine::Transform* parent, float size);
   static engine::ParticleEffect* BowWave(engine::Scene& scene, engine::Transform* parent);
   static engine::ParticleEffect* Smoke(engine::Scene& scene, engine::Transform* parent);
-  static engine::ParticleEffect* Firework(engine::Scene& scene, engine::Transform* parent, const engine::Color& color);
+  static engine::ParticleEffect* Firework(engine::Scene& scene, engine::Transform* parent,
+                                          const engine::Color& color);
   static engine::ParticleEffect* Heal(engine::Scene& scene, engine::Transform* parent);
   // A shot's weight: the smoke the cannon blows out, the glowing trail behind the ball, the
   // water thrown up by a miss and the planks thrown off by a hit (its count set by the damage).
@@ -27,8 +28,8 @@ class EffectPresets {
   static engine::ParticleEffect* Debris(engine::Scene& scene, engine::Transform* parent);
 
  private:
-  static engine::ParticleEffect* Make(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                                      const engine::Vector3& localPosition);
+  static engine::ParticleEffect* Make(engine::Scene& scene, engine::Transform* parent,
+                                      const std::string& name, const engine::Vector3& localPosition);
 };
 
 }  // namespace skarrow::scene

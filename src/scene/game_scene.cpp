@@ -27,8 +27,8 @@
 #include "scene/battle_scene.hpp"
 #include "scene/battle_screen.hpp"
 #include "scene/battle_tracking.hpp"
-#include "scene/developer_tools.hpp"
 #include "scene/consent_screen.hpp"
+#include "scene/developer_tools.hpp"
 #include "services/ab_test_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "services/main_thread_dispatcher.hpp"
@@ -67,7 +67,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
       ->runStateSwitches = content.runStateSwitches;
   scene.CreateGameObject("AdsController", root->transform())->AddComponent<Tarsk::AdsController>();
   scene.CreateGameObject("FormulaController", root->transform())->AddComponent<Tarsk::FormulaController>();
-  scene.CreateGameObject("DesignDataController", root->transform())->AddComponent<Tarsk::DesignDataController>();
+  scene.CreateGameObject("DesignDataController", root->transform())
+      ->AddComponent<Tarsk::DesignDataController>();
   // The battle: after the records are loaded and the design table chosen.
   scene.CreateGameObject("GameController", root->transform())->AddComponent<Tarsk::GameController>();
   scene.CreateGameObject("CameraController", root->transform())->AddComponent<Tarsk::CameraController>();
@@ -78,7 +79,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   scene.CreateGameObject("ShipCollectionController", root->transform())
       ->AddComponent<Tarsk::ShipCollectionController>();
   // After the screen's controller, which answers the end of the countdown.
-  scene.CreateGameObject("CountdownController", root->transform())->AddComponent<Tarsk::CountdownController>();
+  scene.CreateGameObject("CountdownController", root->transform())
+      ->AddComponent<Tarsk::CountdownController>();
   // After the screen's controller: a popup hears an event once the screen has reacted to it.
   scene.CreateGameObject("PopupController", root->transform())->AddComponent<Tarsk::PopupController>();
   auto* giftCodes = scene.CreateGameObject("GiftCodeController", root->transform())
@@ -91,7 +93,8 @@ void BuildGameScene(engine::Scene& scene, const GameContent& content) {
   scene.CreateGameObject("AutoPlayController", root->transform())->AddComponent<Tarsk::AutoPlayController>();
   scene.CreateGameObject("TemplateController", root->transform())->AddComponent<Tarsk::EmptyController>();
   // Last: its commands follow those of the controllers above, and it reads the screen's popups.
-  scene.CreateGameObject("CheatCodeController", root->transform())->AddComponent<Tarsk::CheatCodeController>();
+  scene.CreateGameObject("CheatCodeController", root->transform())
+      ->AddComponent<Tarsk::CheatCodeController>();
 
   // Controllers that must outlive a reload of the first scene.
   engine::GameObject* statics = scene.CreateGameObject("StaticObjects");

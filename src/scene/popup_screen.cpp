@@ -111,8 +111,8 @@ Tarsk::PopupGiftCode* BuildGiftCode(engine::Scene& scene, Transform* group) {
   Picture(field, "field", Color(1.0f, 1.0f, 1.0f, 0.92f));
   auto* input = field->AddComponent<engine::InputField>();
   input->characterLimit = 32;
-  input->textComponent = Label(scene, "Text", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 130.0f}, "",
-                               64.0f, Color(0.05f, 0.08f, 0.15f, 1.0f));
+  input->textComponent = Label(scene, "Text", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                               {660.0f, 130.0f}, "", 64.0f, Color(0.05f, 0.08f, 0.15f, 1.0f));
   input->placeholder =
       Label(scene, "Placeholder", field->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 130.0f},
             "TAP TO TYPE", 56.0f, Color(0.22f, 0.26f, 0.36f, 1.0f));  // dark on the light field

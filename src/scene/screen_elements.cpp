@@ -9,8 +9,8 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
 
-GameObject* Element(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset,
-                    Vector2 size) {
+GameObject* Element(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor,
+                    Vector2 offset, Vector2 size) {
   GameObject* go = scene.CreateGameObject(name, parent);
   auto* rt = go->AddComponent<RectTransform>();
   rt->anchorMin = rt->anchorMax = anchor;
@@ -28,8 +28,9 @@ GameObject* Stretch(engine::Scene& scene, const std::string& name, Transform* pa
   return go;
 }
 
-engine::Text* Label(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset,
-                    Vector2 size, const std::string& text, float fontSize, const engine::Color& color) {
+engine::Text* Label(engine::Scene& scene, const std::string& name, Transform* parent, Vector2 anchor,
+                    Vector2 offset, Vector2 size, const std::string& text, float fontSize,
+                    const engine::Color& color) {
   auto* t = Element(scene, name, parent, anchor, offset, size)->AddComponent<engine::Text>();
   t->text = text;
   t->fontSize = fontSize;
@@ -37,7 +38,8 @@ engine::Text* Label(engine::Scene& scene, const std::string& name, Transform* pa
   return t;
 }
 
-engine::Image* Picture(GameObject* go, const std::string& sprite, const engine::Color& color, bool catchesTouches) {
+engine::Image* Picture(GameObject* go, const std::string& sprite, const engine::Color& color,
+                       bool catchesTouches) {
   auto* img = go->AddComponent<engine::Image>();
   img->sprite = sprite;
   img->color = color;
@@ -52,7 +54,8 @@ engine::Button* PillButton(engine::Scene& scene, const std::string& name, Transf
   engine::Image* back = Picture(go, "button", color);
   auto* button = go->AddComponent<engine::Button>();
   button->targetGraphic = back;
-  engine::Text* text = Label(scene, "Label", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size, label, fontSize);
+  engine::Text* text =
+      Label(scene, "Label", go->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, size, label, fontSize);
   if (labelOut) *labelOut = text;
   return button;
 }

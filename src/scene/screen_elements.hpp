@@ -21,15 +21,16 @@ engine::GameObject* Element(engine::Scene& scene, const std::string& name, engin
                             engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size);
 // An element covering its parent.
 engine::GameObject* Stretch(engine::Scene& scene, const std::string& name, engine::Transform* parent);
-engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                    engine::Vector2 offset, engine::Vector2 size, const std::string& text, float fontSize,
-                    const engine::Color& color = kWhite);
+engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Transform* parent,
+                    engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
+                    const std::string& text, float fontSize, const engine::Color& color = kWhite);
 engine::Image* Picture(engine::GameObject* go, const std::string& sprite, const engine::Color& color,
                        bool catchesTouches = true);
 // A pressable pill with a centred label.
 engine::Button* PillButton(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                           engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size, const std::string& label,
-                           float fontSize, const engine::Color& color, engine::Text** labelOut = nullptr);
+                           engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
+                           const std::string& label, float fontSize, const engine::Color& color,
+                           engine::Text** labelOut = nullptr);
 
 // A pressable rounded square with a drawn icon in its middle (no text, so no glyph the font
 // may lack).

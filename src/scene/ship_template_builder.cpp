@@ -55,7 +55,8 @@ engine::MeshRenderer* Draw(GameObject* go, const MeshPart& part) {
   return renderer;
 }
 
-GameObject* PlacePart(engine::Scene& scene, const MeshPart& part, Transform* parent, const std::string& fallback) {
+GameObject* PlacePart(engine::Scene& scene, const MeshPart& part, Transform* parent,
+                      const std::string& fallback) {
   GameObject* go = Place(scene, part.name.empty() ? fallback : part.name, parent, part.pose, part.scale);
   if (part.mesh) Draw(go, part);
   return go;
@@ -90,7 +91,8 @@ Tarsk::AnimatorData* Animated(GameObject* go, std::shared_ptr<const engine::Anim
 // The HP bar floating over the ship, drawn at the screen's own scale so that it reads the
 // same near and far: a backing strip, the fill whose x scale is the share left (from its left
 // end), the number on it, and the damage text that rises from it.
-Tarsk::HitPoint* BuildHpBar(engine::Scene& scene, Transform* root, const ShipModel& model, bool isAlly, float bodyScale) {
+Tarsk::HitPoint* BuildHpBar(engine::Scene& scene, Transform* root, const ShipModel& model, bool isAlly,
+                            float bodyScale) {
   GameObject* bar = Place(scene, "HpBar", root, {model.plate * bodyScale, {0, 0, 0}});
   auto* hit = bar->AddComponent<Tarsk::HitPoint>();
   bar->AddComponent<engine::RectTransform>()->sizeDelta = {180.0f, 34.0f};
@@ -166,7 +168,8 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   if (shipLayer >= 0) root->set_layer(shipLayer);
 
   // Everything of the model lives in the body; the HP bar and plate stay upright on the root.
-  GameObject* bodyHolder = Place(scene, "Body", root->transform(), {{0, 0, 0}, {0.0f, options.bodyYaw, 0.0f}}, Vector3(k));
+  GameObject* bodyHolder =
+      Place(scene, "Body", root->transform(), {{0, 0, 0}, {0.0f, options.bodyYaw, 0.0f}}, Vector3(k));
   Transform* modelRoot = bodyHolder->transform();
 
   // Hull and what stands on it.
@@ -195,7 +198,8 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   if (!model.wheels.empty()) {
     auto* roll = hull->AddComponent<Tarsk::WheelRoll>();
     for (size_t i = 0; i < model.wheels.size(); ++i)
-      roll->wheels.emplace_back(PlacePart(scene, model.wheels[i], hull->transform(), "Wheel" + std::to_string(i))->transform());
+      roll->wheels.emplace_back(
+          PlacePart(scene, model.wheels[i], hull->transform(), "Wheel" + std::to_string(i))->transform());
   }
 
   // Turret: the body keeps its heading while the hull turns; the turret aims.
@@ -245,7 +249,8 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
     ship->burnFx.emplace_back(fire);
   }
   for (const Vector3& p : model.deadFxPoints) {
-    engine::ParticleEffect* boom = EffectPresets::Explosion(scene, modelRoot, std::max(1.0f, model.length / 50.0f));
+    engine::ParticleEffect* boom =
+        EffectPresets::Explosion(scene, modelRoot, std::max(1.0f, model.length / 50.0f));
     boom->transform()->set_localPosition(p);
     ship->deadFx.emplace_back(boom);
   }
@@ -260,7 +265,8 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   auto* parts = fragments->AddComponent<Tarsk::ExploseMultiParts>();
   parts->fullRenders = intact;
   for (size_t i = 0; i < model.fragments.size(); ++i) {
-    GameObject* piece = PlacePart(scene, model.fragments[i], fragments->transform(), "Fragment" + std::to_string(i));
+    GameObject* piece =
+        PlacePart(scene, model.fragments[i], fragments->transform(), "Fragment" + std::to_string(i));
     auto* pieceBody = piece->AddComponent<engine::Rigidbody>();
     pieceBody->isKinematic = true;
     pieceBody->detectCollisions = false;
@@ -268,13 +274,15 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
     pieceBox->size = Vector3(std::max(2.0f, model.beam * 0.3f));
     parts->allParts.emplace_back(pieceBody);
   }
-  GameObject* centre = Place(scene, "ExploseCenter", fragments->transform(), {model.hitFx, {0, 0, 0}}, Vector3(0.0f));
+  GameObject* centre =
+      Place(scene, "ExploseCenter", fragments->transform(), {model.hitFx, {0, 0, 0}}, Vector3(0.0f));
   auto* flash = centre->AddComponent<engine::SpriteRenderer>();
   flash->sprite = "circle";
   flash->color = {1.0f, 0.9f, 0.6f, 0.9f};
   centre->SetActive(false);
   parts->debugCenter = centre->transform();
-  engine::ParticleEffect* blast = EffectPresets::Explosion(scene, fragments->transform(), std::max(1.2f, model.length / 40.0f));
+  engine::ParticleEffect* blast =
+      EffectPresets::Explosion(scene, fragments->transform(), std::max(1.2f, model.length / 40.0f));
   blast->transform()->set_localPosition(model.hitFx);
   parts->effect = blast->gameObject();
   parts->effectFx = blast;
@@ -283,16 +291,20 @@ Tarsk::Ship* ShipTemplateBuilder::Build(engine::Scene& scene, const ShipModel& m
   ship->hitPoint = BuildHpBar(scene, root->transform(), model, options.isAlly, k);
   ship->hitPoint->SetHpInfo(options.hitPointsShown);
   ship->hitPoint->gameObject()->SetActive(false);
-  GameObject* plate = Place(scene, "ShipFlag", root->transform(), {model.plate * k + Vector3(0.0f, 4.0f, 0.0f), {0, 0, 0}});
+  GameObject* plate =
+      Place(scene, "ShipFlag", root->transform(), {model.plate * k + Vector3(0.0f, 4.0f, 0.0f), {0, 0, 0}});
   auto* flag = plate->AddComponent<Tarsk::ShipFlag>();
   GameObject* arena = Place(scene, "ArenaInfo", plate->transform(), {});
   // The flag stands over the level and the name, so a long name never covers it.
-  auto* flagSprite = Place(scene, "Flag", arena->transform(), {{0.0f, 7.4f, 0.0f}, {0, 0, 0}})->AddComponent<engine::SpriteRenderer>();
+  auto* flagSprite = Place(scene, "Flag", arena->transform(), {{0.0f, 7.4f, 0.0f}, {0, 0, 0}})
+                         ->AddComponent<engine::SpriteRenderer>();
   flagSprite->size = {4.8f, 3.2f};
-  auto* name = Place(scene, "Name", arena->transform(), {{0.0f, 0.0f, 0.0f}, {0, 0, 0}})->AddComponent<engine::WorldText>();
+  auto* name = Place(scene, "Name", arena->transform(), {{0.0f, 0.0f, 0.0f}, {0, 0, 0}})
+                   ->AddComponent<engine::WorldText>();
   name->billboard = true;
   name->fontSize = 3.0f;
-  auto* level = Place(scene, "Level", arena->transform(), {{0.0f, 3.4f, 0.0f}, {0, 0, 0}})->AddComponent<engine::WorldText>();
+  auto* level = Place(scene, "Level", arena->transform(), {{0.0f, 3.4f, 0.0f}, {0, 0, 0}})
+                    ->AddComponent<engine::WorldText>();
   level->billboard = true;
   level->fontSize = 2.4f;
   level->color = {1.0f, 0.85f, 0.3f, 1.0f};

@@ -12,7 +12,7 @@ namespace skarrow::scene {
 class ShipTemplateBuilder {
  public:
   struct Options {
-    bool isAlly = false;   // the player's models (listed templates) are marked as ally ships
+    bool isAlly = false;      // the player's models (listed templates) are marked as ally ships
     bool withCannon = false;  // the ally's aim data
     float scale = 1.0f;
     // The model stands in a holder under the root. Enemy models are authored facing back

@@ -32,8 +32,8 @@ RectTransform* FromBottom(GameObject* go) {
 
 // A button of the bottom bar with its three looks (can press, press for an ad, cannot) and
 // its label.
-Tarsk::GroupInitBottomButton* BottomButton(engine::Scene& scene, Transform* bar, const std::string& name, float x,
-                                           const std::string& icon, const std::string& text) {
+Tarsk::GroupInitBottomButton* BottomButton(engine::Scene& scene, Transform* bar, const std::string& name,
+                                           float x, const std::string& icon, const std::string& text) {
   GameObject* go = Element(scene, name, bar, {0.5f, 0.5f}, {x, 0.0f}, {300.0f, 240.0f});
   auto* view = go->AddComponent<Tarsk::GroupInitBottomButton>();
   engine::Image* back = Picture(go, "card", kBottomCard);
@@ -57,23 +57,27 @@ Tarsk::GroupInitBottomButton* BottomButton(engine::Scene& scene, Transform* bar,
 Tarsk::GroupInitLevelNew* BuildGroupInitLevelNew(engine::Scene& scene, Transform* root) {
   GameObject* go = Stretch(scene, "GroupInitLevelNew", root);
   auto* group = go->AddComponent<Tarsk::GroupInitLevelNew>();
-  group->buttonFight = PillButton(scene, "ButtonFight", go->transform(), {0.5f, 0.32f}, {0.0f, 0.0f}, {640.0f, 220.0f},
-                                  "FIGHT", 130.0f, kFight);
+  group->buttonFight = PillButton(scene, "ButtonFight", go->transform(), {0.5f, 0.32f}, {0.0f, 0.0f},
+                                  {640.0f, 220.0f}, "FIGHT", 130.0f, kFight);
 
-  GameObject* bottom = Element(scene, "Bottom", go->transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, 300.0f});
+  GameObject* bottom =
+      Element(scene, "Bottom", go->transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, 300.0f});
   group->bottom = FromBottom(bottom);
   Picture(bottom, "bar", Color(0.02f, 0.06f, 0.14f, 0.6f), false);
   Transform* bar = bottom->transform();
   group->buttonShop = BottomButton(scene, bar, "ButtonShop", -340.0f, "coin", "SHOP");
   group->buttonBuyCard = BottomButton(scene, bar, "ButtonBuyCard", 0.0f, "cards", "CARD");
-  group->buttonShipCollectionMenu = BottomButton(scene, bar, "ButtonShipCollectionMenu", 340.0f, "grid", "SHIPS");
+  group->buttonShipCollectionMenu =
+      BottomButton(scene, bar, "ButtonShipCollectionMenu", 340.0f, "grid", "SHIPS");
 
   // The hybrid collection's way into the collection, in place of the bar.
-  group->buttonShipCollectionMiddle = PillButton(scene, "ButtonShipCollectionMiddle", go->transform(), {0.5f, 0.17f},
-                                                 {0.0f, 0.0f}, {560.0f, 150.0f}, "SHIPS", 80.0f, kBottomCard);
+  group->buttonShipCollectionMiddle =
+      PillButton(scene, "ButtonShipCollectionMiddle", go->transform(), {0.5f, 0.17f}, {0.0f, 0.0f},
+                 {560.0f, 150.0f}, "SHIPS", 80.0f, kBottomCard);
 
   // Covers the banner's strip so the start screen does not show the sea behind it.
-  GameObject* white = Element(scene, "BannerWhite", go->transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, 0.0f});
+  GameObject* white =
+      Element(scene, "BannerWhite", go->transform(), {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, 0.0f});
   Picture(white, "bar", kWhite, false);
   group->bannerWhite = FromBottom(white);
   go->SetActive(false);
@@ -83,7 +87,8 @@ Tarsk::GroupInitLevelNew* BuildGroupInitLevelNew(engine::Scene& scene, Transform
 }  // namespace
 
 void StartScreen::Build(engine::Scene& scene, Tarsk::UIGroup* ui, Transform* root) {
-  ui->btnFight = PillButton(scene, "BtnFight", root, {0.5f, 0.22f}, {0.0f, 0.0f}, {620.0f, 210.0f}, "FIGHT", 120.0f, kFight);
+  ui->btnFight = PillButton(scene, "BtnFight", root, {0.5f, 0.22f}, {0.0f, 0.0f}, {620.0f, 210.0f}, "FIGHT",
+                            120.0f, kFight);
   ui->btnFight->gameObject()->SetActive(false);
 
   Tarsk::GroupInitLevelNew* group = BuildGroupInitLevelNew(scene, root);

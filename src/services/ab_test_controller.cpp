@@ -1,9 +1,8 @@
 #include "services/ab_test_controller.hpp"
 
-#include "battle/game_play_group.hpp"
-
 #include <memory>
 
+#include "battle/game_play_group.hpp"
 #include "data/config/design_config.hpp"
 #include "data/config/game_config.hpp"
 #include "data/game.hpp"

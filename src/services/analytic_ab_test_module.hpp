@@ -19,7 +19,8 @@ class AnalyticABTestModule : public IAnalyticABTestService {
 
   explicit AnalyticABTestModule(std::shared_ptr<IDataService> data) : m_Data(std::move(data)) {}
 
-  void SetUpTest(const ABTestConfig& config, int versionCode, bool isNewInstall, ReportAction report) override;
+  void SetUpTest(const ABTestConfig& config, int versionCode, bool isNewInstall,
+                 ReportAction report) override;
   bool IsActive(std::string_view keyName) override;
   bool HasValue(std::string_view keyName) override;
   int GetValue(std::string_view keyName, int defaultValue) override;

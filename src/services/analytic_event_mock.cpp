@@ -9,7 +9,8 @@ namespace Tarsk {
 
 void AnalyticEventMock::PushEvent(std::string_view name, float value,
                                   const std::shared_ptr<AnalyticParams>& params) {
-  engine::Log::Info("AnalyticMockEvent " + std::string(name) + ": " + AnalyticParamsToJson(params.get()).dump());
+  engine::Log::Info("AnalyticMockEvent " + std::string(name) + ": " +
+                    AnalyticParamsToJson(params.get()).dump());
   PushedEvent e;
   e.name = std::string(name);
   e.value = value;

@@ -28,7 +28,8 @@ engine::sdk::SocialValue ToSocial(const AnalyticValue& value) {
 
 }  // namespace
 
-void FBAnalyticEvent::PushEvent(std::string_view name, float value, const std::shared_ptr<AnalyticParams>& params) {
+void FBAnalyticEvent::PushEvent(std::string_view name, float value,
+                                const std::shared_ptr<AnalyticParams>& params) {
   if (!IsInitialized()) {
     engine::Log::Info("Push Facebook Event Failed: " + std::string(name));
     m_ListCachedEvents.push_back({std::string(name), value, params});

@@ -14,12 +14,18 @@ std::string_view TypeName(const AnalyticValue& value) {
   return std::visit(
       [](const auto& v) -> std::string_view {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int>) return "int";
-        else if constexpr (std::is_same_v<T, std::int64_t>) return "long";
-        else if constexpr (std::is_same_v<T, float>) return "float";
-        else if constexpr (std::is_same_v<T, double>) return "double";
-        else if constexpr (std::is_same_v<T, bool>) return "bool";
-        else return "string";
+        if constexpr (std::is_same_v<T, int>)
+          return "int";
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+          return "long";
+        else if constexpr (std::is_same_v<T, float>)
+          return "float";
+        else if constexpr (std::is_same_v<T, double>)
+          return "double";
+        else if constexpr (std::is_same_v<T, bool>)
+          return "bool";
+        else
+          return "string";
       },
       value);
 }
@@ -41,7 +47,8 @@ void FirebaseAnalyticModule::PushEvent(std::string_view name, float value,
     return;
   }
   std::vector<engine::sdk::AnalyticsParameter> parameters;
-  parameters.emplace_back(std::string(engine::sdk::EventAnalyticsSdk::kParameterValue), static_cast<double>(value));
+  parameters.emplace_back(std::string(engine::sdk::EventAnalyticsSdk::kParameterValue),
+                          static_cast<double>(value));
   if (params) {
     for (const auto& [key, v] : *params) {
       engine::Log::Info(std::string(TypeName(v)));

@@ -15,7 +15,8 @@ class IAnalyticABTestService {
   using ReportAction = std::function<void(const std::string& eventName)>;
 
   virtual ~IAnalyticABTestService() = default;
-  virtual void SetUpTest(const ABTestConfig& config, int versionCode, bool isNewInstall, ReportAction report) = 0;
+  virtual void SetUpTest(const ABTestConfig& config, int versionCode, bool isNewInstall,
+                         ReportAction report) = 0;
   virtual bool IsActive(std::string_view keyName) = 0;
   virtual bool HasValue(std::string_view keyName) = 0;
   virtual int GetValue(std::string_view keyName, int defaultValue) = 0;

@@ -10,7 +10,8 @@ namespace Tarsk {
 
 // Starts the social SDK with the settings of its own settings asset. The outcome is posted to
 // the main thread whatever it is, so the game hears even a failed start.
-class SetUpFacebookModule : public ISetUpSdkService, public std::enable_shared_from_this<SetUpFacebookModule> {
+class SetUpFacebookModule : public ISetUpSdkService,
+                            public std::enable_shared_from_this<SetUpFacebookModule> {
  public:
   explicit SetUpFacebookModule(std::shared_ptr<engine::sdk::SocialSdk> sdk) : m_Sdk(std::move(sdk)) {}
 

@@ -40,7 +40,8 @@ void SetUpFirebaseModule::OnChecked(engine::sdk::DependencyStatus status) {
     state = SdkState::Initialized;
   } else {
     state = SdkState::FailInit;
-    engine::Log::Error("Could not resolve all Firebase dependencies: " + std::string(engine::sdk::ToString(status)));
+    engine::Log::Error("Could not resolve all Firebase dependencies: " +
+                       std::string(engine::sdk::ToString(status)));
   }
   if (m_OnDone) m_OnDone(isOk);
 }

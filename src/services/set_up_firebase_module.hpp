@@ -10,7 +10,8 @@ namespace Tarsk {
 
 // Starts the event-analytics SDK: its dependency check must answer "available". A failed check
 // is final for the run.
-class SetUpFirebaseModule : public ISetUpSdkService, public std::enable_shared_from_this<SetUpFirebaseModule> {
+class SetUpFirebaseModule : public ISetUpSdkService,
+                            public std::enable_shared_from_this<SetUpFirebaseModule> {
  public:
   explicit SetUpFirebaseModule(std::shared_ptr<engine::sdk::EventAnalyticsSdk> sdk) : m_Sdk(std::move(sdk)) {}
 

@@ -12,7 +12,9 @@ void RestartButtonPulse(engine::Transform* button, float scale, float duration) 
   tw::Complete(button);
   tw::Kill(button);
   button->set_localScale(engine::Vector3(1.0f));
-  tw::Scale(button, engine::Vector3(scale), duration).SetEase(engine::Ease::InQuad).SetLoops(-1, engine::LoopType::Yoyo);
+  tw::Scale(button, engine::Vector3(scale), duration)
+      .SetEase(engine::Ease::InQuad)
+      .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 }  // namespace Tarsk

@@ -25,7 +25,8 @@ void GameOverHeader::ShowTween() {
   if (crown) crown->set_localScale(engine::Vector3(0.0f));
   if (r1) m_Tweens[0] = tw::AnchoredMove(r1, m_Rect1Pos, effectDuration);
   if (r2) m_Tweens[1] = tw::AnchoredMove(r2, m_Rect2Pos, effectDuration);
-  if (text) m_Tweens[2] = tw::Scale(text, engine::Vector3(1.0f), effectDuration).SetEase(engine::Ease::InOutElastic);
+  if (text)
+    m_Tweens[2] = tw::Scale(text, engine::Vector3(1.0f), effectDuration).SetEase(engine::Ease::InOutElastic);
   if (crown) m_Tweens[3] = tw::Scale(crown, engine::Vector3(1.0f), effectDuration);
 }
 

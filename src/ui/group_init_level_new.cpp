@@ -20,7 +20,8 @@ void GroupInitLevelNew::Show() {
   const bool fromLevel2 = player && player->levelGame >= 2;
   const bool hybrid = game && game->isHaveHybridCollection;
   if (engine::RectTransform* bar = bottom.Get()) bar->gameObject()->SetActive(fromLevel2 && !hybrid);
-  if (engine::Button* middle = buttonShipCollectionMiddle.Get()) middle->gameObject()->SetActive(fromLevel2 && hybrid);
+  if (engine::Button* middle = buttonShipCollectionMiddle.Get())
+    middle->gameObject()->SetActive(fromLevel2 && hybrid);
 }
 
 void GroupInitLevelNew::StartButtonFightEffect() {
@@ -30,7 +31,8 @@ void GroupInitLevelNew::StartButtonFightEffect() {
 void GroupInitLevelNew::SetBannerAdsSize(float size) {
   if (engine::RectTransform* bar = bottom.Get()) bar->SetAnchoredY(size);
   if (engine::RectTransform* fill = bannerWhite.Get())
-    fill->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, std::clamp(size, 0.0f, kMaxBannerFill));
+    fill->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
+                                    std::clamp(size, 0.0f, kMaxBannerFill));
 }
 
 }  // namespace Tarsk

@@ -9,7 +9,8 @@
 
 namespace Tarsk {
 
-void UIBottomButton::ShowUpgrade(bool isShowUpgrade, bool isShowDoubleShot, bool isShowSideCannon, bool isShowHealSkill) {
+void UIBottomButton::ShowUpgrade(bool isShowUpgrade, bool isShowDoubleShot, bool isShowSideCannon,
+                                 bool isShowHealSkill) {
   const Tarsk::Game* game = BaseController::Game();
   const bool chooseOne = game && game->isUpgradeChooseOne;
   auto set = [](const engine::Ref<UpgradeButton>& b, bool on) {

@@ -20,7 +20,8 @@ void Show(engine::GameObject* go, bool on) {
 
 void UpgradeButton::SetData(const EconomyItem& gold, const UpgradeItem& upgradeItem, bool isCanUpgradeByAds) {
   if (engine::Text* t = textLevel.Get()) t->text = "LEVEL " + std::to_string(upgradeItem.level);
-  if (engine::Text* t = textPriceGold.Get()) t->text = std::to_string(upgradeItem.price) + " <sprite=\"coin\" index=0>";
+  if (engine::Text* t = textPriceGold.Get())
+    t->text = std::to_string(upgradeItem.price) + " <sprite=\"coin\" index=0>";
   if (engine::Text* t = textAddValue.Get()) t->text = "+" + std::to_string(upgradeItem.IntValueIncrease());
   SetTextAds();
   const bool enough = gold.IsEnoughFor(static_cast<float>(upgradeItem.price));
@@ -33,7 +34,8 @@ void UpgradeButton::SetData(const EconomyItem& gold, const UpgradeItem& upgradeI
 
 void UpgradeButton::SetDataAddSideCannon(const UpgradeItem& upgradeItem) {
   if (engine::Text* t = textLevel.Get())
-    t->text = std::to_string(upgradeItem.IntValue()) + "<color=#00BF00> +" + std::to_string(upgradeItem.IntValueIncrease());
+    t->text = std::to_string(upgradeItem.IntValue()) + "<color=#00BF00> +" +
+              std::to_string(upgradeItem.IntValueIncrease());
 }
 
 void UpgradeButton::ShowAddValue() {

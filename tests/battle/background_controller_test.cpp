@@ -1,6 +1,7 @@
+#include "battle/background_controller.hpp"
+
 #include <gtest/gtest.h>
 
-#include "battle/background_controller.hpp"
 #include "data/config/game_config.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
@@ -34,7 +35,8 @@ class BackgroundControllerTest : public ::testing::Test {
     scene.BeginBuild();
     auto* root = scene.CreateGameObject("EventController");
     root->AddComponent<EventController>();
-    background = scene.CreateGameObject("Background", root->transform())->AddComponent<BackgroundController>();
+    background =
+        scene.CreateGameObject("Background", root->transform())->AddComponent<BackgroundController>();
     auto* camObject = scene.CreateGameObject("Main Camera");
     camObject->set_tag("MainCamera");
     camera = camObject->AddComponent<engine::Camera>();

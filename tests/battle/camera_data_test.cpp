@@ -1,6 +1,7 @@
+#include "battle/camera_data.hpp"
+
 #include <gtest/gtest.h>
 
-#include "battle/camera_data.hpp"
 #include "platform/backend/headless_backend.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/log/log.hpp"
@@ -9,7 +10,9 @@ using namespace Tarsk;
 
 namespace {
 
-bool Near(const engine::Vector3& a, const engine::Vector3& b, float eps = 1e-3f) { return glm::length(a - b) < eps; }
+bool Near(const engine::Vector3& a, const engine::Vector3& b, float eps = 1e-3f) {
+  return glm::length(a - b) < eps;
+}
 
 class CameraDataTest : public ::testing::Test {
  protected:
@@ -35,8 +38,8 @@ TEST_F(CameraDataTest, TheFieldOfViewFitsTheScreenShape) {
     int w, h;
     float fov;
   };
-  const Case cases[] = {{1080, 1920, 90.0f}, {900, 2000, 100.0f}, {405, 800, 95.0f}, {960, 1920, 95.556f}, {1080, 1080, 90.0f},
-                        {800, 2000, 100.0f}};
+  const Case cases[] = {{1080, 1920, 90.0f},  {900, 2000, 100.0f}, {405, 800, 95.0f},
+                        {960, 1920, 95.556f}, {1080, 1080, 90.0f}, {800, 2000, 100.0f}};
   for (const Case& c : cases) {
     engine::Screen::Set(c.w, c.h);
     data->FixCameraFOV();

@@ -113,7 +113,8 @@ TEST_F(EffectsTest, AModelBlowsApartAndFliesBackToItsPose) {
   EXPECT_TRUE(hull->enabled());
   EXPECT_EQ(center->transform()->localScale().x, 0.0f);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(glm::length(bodies[i]->transform()->position() - engine::Vector3(i, 1.0f, 0.0f)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(bodies[i]->transform()->position() - engine::Vector3(i, 1.0f, 0.0f)), 0.0f,
+                1e-3f);
     EXPECT_FALSE(bodies[i]->gameObject()->activeSelf());
   }
 }

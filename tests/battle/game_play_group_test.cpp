@@ -55,7 +55,8 @@ TEST_F(GamePlayGroupTest, EnemiesTakeTheSpawnPointsInOrderAndTheLastOneAgain) {
 
   group->ClearOldShips();
   ASSERT_NE(group->CloneNewShip(false, 1), nullptr);
-  EXPECT_NEAR(group->listEnemy[0]->transform()->position().z, 150.0f, 1e-3f) << "one ship uses the 2-ship list";
+  EXPECT_NEAR(group->listEnemy[0]->transform()->position().z, 150.0f, 1e-3f)
+      << "one ship uses the 2-ship list";
 }
 
 TEST_F(GamePlayGroupTest, TheBossStandsWhereItsTemplateStandsAndComesBackAsTheDutchman) {
@@ -94,7 +95,8 @@ TEST_F(GamePlayGroupTest, ChoosingTheTargetStopsAtBothEnds) {
 
 TEST_F(GamePlayGroupTest, HpLevelsPastTheTemplatesKeepTheLastShipAndCycleSkins) {
   MakeTemplates();
-  for (int i = 0; i < 3; ++i) group->listTemplateShips.emplace_back(MakeShip("T" + std::to_string(i), true, {}, 0, 1, 1));
+  for (int i = 0; i < 3; ++i)
+    group->listTemplateShips.emplace_back(MakeShip("T" + std::to_string(i), true, {}, 0, 1, 1));
   for (auto& t : group->listTemplateShips) t->gameObject()->SetActive(false);
   group->listMaterialShips = {{"skinA", {1, 0, 0, 1}}, {"skinB", {0, 1, 0, 1}}};
   game->isAllyHpUpgradeShip = true;
@@ -106,7 +108,8 @@ TEST_F(GamePlayGroupTest, HpLevelsPastTheTemplatesKeepTheLastShipAndCycleSkins) 
   for (const Case& c : {Case{1, 0, nullptr}, Case{3, 2, nullptr}, Case{4, 2, "skinB"}, Case{5, 2, "skinA"},
                         Case{6, 2, "skinB"}}) {
     player->upgradeHP.level = c.level;
-    EXPECT_EQ(group->GetAllyTemplateShip(), group->listTemplateShips[static_cast<size_t>(c.templateIndex)].Get())
+    EXPECT_EQ(group->GetAllyTemplateShip(),
+              group->listTemplateShips[static_cast<size_t>(c.templateIndex)].Get())
         << "level " << c.level;
     const engine::Material* skin = group->GetAllyMaterialShip();
     if (c.skin) {
@@ -117,7 +120,8 @@ TEST_F(GamePlayGroupTest, HpLevelsPastTheTemplatesKeepTheLastShipAndCycleSkins) 
     }
   }
   game->isAllyHpUpgradeShip = false;
-  EXPECT_EQ(group->GetAllyTemplateShip(), group->m_AllyShipTemplate.Get()) << "no progression: the scene's ally";
+  EXPECT_EQ(group->GetAllyTemplateShip(), group->m_AllyShipTemplate.Get())
+      << "no progression: the scene's ally";
 }
 
 TEST_F(GamePlayGroupTest, ARandomMapIsTheSameEveryTimeALevelIsPlayed) {
@@ -187,7 +191,8 @@ TEST_F(GamePlayGroupTest, CoinsFlyOneByOneAndCountTheGoldUp) {
   backend.StepSeconds(3.0f);
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(done, 1);
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(group->currentCoinObj->transform()->GetChild(i)->gameObject()->activeSelf());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_FALSE(group->currentCoinObj->transform()->GetChild(i)->gameObject()->activeSelf());
 }
 
 TEST_F(GamePlayGroupTest, WithoutTheCoinFlightTheCallbackWaitsTwiceTheCoinTimeInRealTime) {
@@ -215,7 +220,8 @@ TEST_F(CoinBurstTest, CoinsSplitTheGoldAndTheLastSetsTheEndValue) {
   auto* effect = hud->AddComponent<EffectCoinClaim>();
   auto* box = scene.CreateGameObject("EffectCoins", hud->transform());
   for (int i = 0; i < 10; ++i)
-    effect->effectCoins.emplace_back(scene.CreateGameObject("c" + std::to_string(i), box->transform())->AddComponent<engine::Image>());
+    effect->effectCoins.emplace_back(
+        scene.CreateGameObject("c" + std::to_string(i), box->transform())->AddComponent<engine::Image>());
   effect->EffectCoins = box;
   effect->coinDes = scene.CreateGameObject("Counter", hud->transform());
   effect->mainMoney = scene.CreateGameObject("Money", hud->transform())->AddComponent<engine::Text>();
@@ -223,7 +229,8 @@ TEST_F(CoinBurstTest, CoinsSplitTheGoldAndTheLastSetsTheEndValue) {
     long long money, end;
     std::vector<std::string> shown;
   };
-  const Case cases[] = {{3, 3, {"1", "2", "3"}}, {25, 125, {"102", "104", "106", "108", "110", "112", "114", "116", "118", "125"}}};
+  const Case cases[] = {{3, 3, {"1", "2", "3"}},
+                        {25, 125, {"102", "104", "106", "108", "110", "112", "114", "116", "118", "125"}}};
   for (const Case& c : cases) {
     std::vector<std::string> seen;
     int done = 0;

@@ -1,3 +1,5 @@
+#include "battle/hit_point.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,7 +7,6 @@
 
 #include "battle/health_bar_ui.hpp"
 #include "battle/health_bar_ui_info.hpp"
-#include "battle/hit_point.hpp"
 #include "battle/skill.hpp"
 #include "data/config/game_config.hpp"
 #include "framework/base_controller.hpp"

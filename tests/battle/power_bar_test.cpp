@@ -1,8 +1,9 @@
+#include "battle/power_bar.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "battle/power_bar.hpp"
 #include "data/config/game_config.hpp"
 #include "data/game.hpp"
 #include "framework/pool.hpp"
@@ -34,7 +35,8 @@ class PowerBarTest : public ::testing::Test {
     auto* textObject = backend.scene().CreateGameObject("Text", go->transform());
     textObject->AddComponent<engine::RectTransform>();
     bar->textPowerBar = textObject->AddComponent<engine::Text>();
-    bar->textMaxDamage = backend.scene().CreateGameObject("Damage", go->transform())->AddComponent<engine::Text>();
+    bar->textMaxDamage =
+        backend.scene().CreateGameObject("Damage", go->transform())->AddComponent<engine::Text>();
     auto* maskObject = backend.scene().CreateGameObject("Mask", go->transform());
     mask = maskObject->AddComponent<PowerBarMaskImage>();
     green1 = maskObject->AddComponent<engine::Image>();
@@ -60,8 +62,9 @@ TEST_F(PowerBarTest, ValuesFallIntoBandsByStrictThresholds) {
     float value;
     PowerBarType band;
   };
-  const Case cases[] = {{0.0f, PowerBarType::Red},     {0.25f, PowerBarType::Red},     {0.2501f, PowerBarType::Orange},
-                        {0.5f, PowerBarType::Orange},  {0.8f, PowerBarType::Yellow},   {0.81f, PowerBarType::Green},
+  const Case cases[] = {{0.0f, PowerBarType::Red},       {0.25f, PowerBarType::Red},
+                        {0.2501f, PowerBarType::Orange}, {0.5f, PowerBarType::Orange},
+                        {0.8f, PowerBarType::Yellow},    {0.81f, PowerBarType::Green},
                         {1.0f, PowerBarType::Green}};
   for (const Case& c : cases) EXPECT_EQ(bar->GetPowerBarType(c.value), c.band) << c.value;
 }
@@ -110,7 +113,8 @@ TEST_F(PowerBarTest, DamageShowsAsNumberOrMiss) {
   bar->ShowDamage(42);
   EXPECT_EQ(bar->textMaxDamage->text, "42");
   backend.StepSeconds(0.4f);
-  EXPECT_NEAR(bar->textMaxDamage->transform()->localScale().x, 1.0f, 1e-4f) << "the punch ends where it began";
+  EXPECT_NEAR(bar->textMaxDamage->transform()->localScale().x, 1.0f, 1e-4f)
+      << "the punch ends where it began";
 }
 
 TEST_F(PowerBarTest, TheGreenZoneNarrowsWithTheStreak) {
@@ -119,7 +123,9 @@ TEST_F(PowerBarTest, TheGreenZoneNarrowsWithTheStreak) {
     int streak;
     float green, orange, yellow;
   };
-  const Case cases[] = {{0, 0.8f, 0.25f, 0.5f}, {1, 0.9f, 0.3f, 0.6f}, {2, 0.95f, 0.95f / 3.0f, 1.9f / 3.0f},
+  const Case cases[] = {{0, 0.8f, 0.25f, 0.5f},
+                        {1, 0.9f, 0.3f, 0.6f},
+                        {2, 0.95f, 0.95f / 3.0f, 1.9f / 3.0f},
                         {5, 0.95f, 0.95f / 3.0f, 1.9f / 3.0f}};
   for (const Case& c : cases) {
     bar->currentStreakCount = c.streak;
@@ -147,7 +153,8 @@ TEST_F(PowerBarTest, AStopInANarrowedZoneCountsOnTheBaseScale) {
   struct Case {
     float time, value;
   };
-  for (const Case& c : {Case{0.0f, 0.0f}, Case{0.125f, 0.5f}, Case{0.25f, 1.0f}, Case{0.375f, 0.5f}, Case{0.75f, 1.0f}}) {
+  for (const Case& c :
+       {Case{0.0f, 0.0f}, Case{0.125f, 0.5f}, Case{0.25f, 1.0f}, Case{0.375f, 0.5f}, Case{0.75f, 1.0f}}) {
     bar->ForceRandom(c.time, c.time);
     EXPECT_NEAR(bar->GetPowerValue(), c.value, 1e-5f) << c.time;
   }

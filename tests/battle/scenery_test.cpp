@@ -2,10 +2,10 @@
 
 #include "battle/auto_rotate.hpp"
 #include "battle/map_move.hpp"
-#include "platform/backend/headless_backend.hpp"
 #include "battle/mesh_combine.hpp"
 #include "battle/renew_mesh.hpp"
 #include "platform/anim/mesh_renderer.hpp"
+#include "platform/backend/headless_backend.hpp"
 
 using namespace Tarsk;
 

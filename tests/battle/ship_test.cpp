@@ -54,9 +54,9 @@ TEST_F(ShipTest, ShotDamageFollowsStrengthMissesAndRounding) {
     int expected;
   };
   const Case cases[] = {
-      {true, 100, 0.0f, false, false, 1.0f, 100},  {true, 100, 0.0f, false, false, 0.0f, 50},
+      {true, 100, 0.0f, false, false, 1.0f, 100}, {true, 100, 0.0f, false, false, 0.0f, 50},
       {true, 100, 0.0f, false, false, 0.29f, 64},  // 64.5 rounds to the even 64
-      {true, 100, 0.0f, true, false, 0.29f, 0},    {true, 100, 0.0f, true, false, 0.3f, 65},
+      {true, 100, 0.0f, true, false, 0.29f, 0},   {true, 100, 0.0f, true, false, 0.3f, 65},
       {true, 5, 0.0f, false, false, 0.0f, 2},      // 2.5 -> 2
       {true, 7, 0.0f, false, false, 0.0f, 4},      // 3.5 -> 4
       {true, 100, 0.0f, false, false, 7.0f, 100},  // strength is clamped
@@ -114,7 +114,8 @@ TEST_F(ShipTest, BulletsLandOnTheTargetMarkOrSplashWellBeside) {
   Ship* enemy = enemyShips[0];
   EXPECT_EQ(enemy->GetBulletTargetPos(10), enemy->bulletTarget->position()) << "an enemy's mark stays put";
   for (int i = 0; i < 60; ++i) {
-    const engine::Vector3 hit = ally->bulletTarget->parent()->InverseTransformPoint(ally->GetBulletTargetPos(10));
+    const engine::Vector3 hit =
+        ally->bulletTarget->parent()->InverseTransformPoint(ally->GetBulletTargetPos(10));
     EXPECT_NEAR(hit.x, 12.0f, 1e-3f);
     EXPECT_GE(hit.y, -1.0f - 1e-3f);
     EXPECT_LE(hit.y, 8.0f + 1e-3f);
@@ -212,7 +213,8 @@ TEST_F(ShipTest, ADoubleShotFiresTwoBulletsAndTheNextVolleyOne) {
 TEST_F(ShipTest, ThreeEnemiesAimTogetherAndFireAFifthOfASecondApart) {
   MakeBattle(3);
   const double start = backend.virtualSeconds();
-  for (int i = 1; i <= 3; ++i) enemyShips[static_cast<size_t>(i - 1)]->StartFireCannon(i, 3, 0.2f * static_cast<float>(i - 1));
+  for (int i = 1; i <= 3; ++i)
+    enemyShips[static_cast<size_t>(i - 1)]->StartFireCannon(i, 3, 0.2f * static_cast<float>(i - 1));
   backend.StepSeconds(0.32f);
   for (Ship* e : enemyShips) {
     engine::Transform* turret = e->tankHead->transform();
@@ -223,7 +225,8 @@ TEST_F(ShipTest, ThreeEnemiesAimTogetherAndFireAFifthOfASecondApart) {
     EXPECT_GT(glm::dot(glm::normalize(want), glm::normalize(barrel)), 0.98f) << e->gameObject()->name();
   }
   std::vector<double> hits;
-  for (int expectHp : {90, 80, 70}) hits.push_back(StepUntil([&] { return ally->hitPoint->hp <= expectHp; }) - start);
+  for (int expectHp : {90, 80, 70})
+    hits.push_back(StepUntil([&] { return ally->hitPoint->hp <= expectHp; }) - start);
   EXPECT_NEAR(hits[0], 0.3 + 0.1 + 0.5, 0.05);
   EXPECT_NEAR(hits[1] - hits[0], 0.2, 0.04);
   EXPECT_NEAR(hits[2] - hits[1], 0.2, 0.04);

@@ -1,17 +1,18 @@
+#include "battle/sound_group.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "battle/sound_group.hpp"
 #include "data/game.hpp"
 #include "data/player_secret.hpp"
 #include "framework/pool.hpp"
-#include "platform/backend/headless_backend.hpp"
-#include "platform/core/game_object.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_output.hpp"
+#include "platform/backend/headless_backend.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/log/log.hpp"
 
 using namespace Tarsk;
@@ -27,7 +28,9 @@ class FakeOutput : public engine::AudioOutput {
   };
   std::vector<Played> played;
   const engine::HeadlessBackend* clock = nullptr;
-  void Play(const engine::AudioClip& clip, float, float) override { played.push_back({clip.name, clock->virtualSeconds()}); }
+  void Play(const engine::AudioClip& clip, float, float) override {
+    played.push_back({clip.name, clock->virtualSeconds()});
+  }
   const char* name() const override { return "test"; }
 };
 

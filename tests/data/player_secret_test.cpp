@@ -60,7 +60,8 @@ TEST_F(PlayerSecretTest, GoldNeverGoesNegativeAndRoundsHalvesToEven) {
   EXPECT_EQ(gold.floatValue, 0.0f);
   gold.CheckInit(5.0f);
   EXPECT_EQ(gold.floatValue, 5.0f);
-  EXPECT_EQ(Tarsk::EconomyItem{4398046511104.0f}.LongValue(), 4398046511104LL) << "the long form keeps big amounts";
+  EXPECT_EQ(Tarsk::EconomyItem{4398046511104.0f}.LongValue(), 4398046511104LL)
+      << "the long form keeps big amounts";
 }
 
 TEST_F(PlayerSecretTest, TheRatingPromptComesOnceAtEachOfThreeLevels) {
@@ -69,7 +70,7 @@ TEST_F(PlayerSecretTest, TheRatingPromptComesOnceAtEachOfThreeLevels) {
     bool rated;
     bool first, second;
   };
-  const Case cases[] = {{30, false, true, false}, {60, false, true, false}, {90, false, true, false},
+  const Case cases[] = {{30, false, true, false},   {60, false, true, false},  {90, false, true, false},
                         {120, false, false, false}, {31, false, false, false}, {30, true, false, false},
                         {0, false, false, false}};
   for (const Case& c : cases) {

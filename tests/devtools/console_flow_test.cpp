@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/game_play_group.hpp"
+#include "collection/popup_buy_ship_choose_one.hpp"
 #include "data/config/design_config.hpp"
 #include "data/config/game_config.hpp"
 #include "data/game.hpp"
@@ -37,7 +38,6 @@
 #include "services/services_controller.hpp"
 #include "ui/popup/base_popup.hpp"
 #include "ui/popup/gift_code_controller.hpp"
-#include "collection/popup_buy_ship_choose_one.hpp"
 #include "ui/popup/group_popup.hpp"
 #include "ui/ui_group.hpp"
 

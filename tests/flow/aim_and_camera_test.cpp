@@ -127,7 +127,8 @@ TEST_F(AimTest, ABossForgivesTwoThirdsOfTheDistanceToAMarker) {
   h.player().levelGame = 2;
   EXPECT_FLOAT_EQ(aim->CalculateDamageScale(marker, marker, 25.0f), 1.0f);
   EXPECT_NEAR(aim->CalculateDamageScale(near, marker, 25.0f), std::exp(-10.0f / 25.0f * 5.0f), 1e-5f);
-  EXPECT_NEAR(aim->CalculateDamageScale({40.0f, 5.0f, 150.0f}, marker, 25.0f), std::exp(-5.0f), 1e-5f) << "clamped";
+  EXPECT_NEAR(aim->CalculateDamageScale({40.0f, 5.0f, 150.0f}, marker, 25.0f), std::exp(-5.0f), 1e-5f)
+      << "clamped";
   h.game().isHaveBoss = true;
   h.player().levelGame = 5;
   EXPECT_NEAR(aim->CalculateDamageScale(near, marker, 25.0f), std::exp(-10.0f * 0.33f / 25.0f * 5.0f), 1e-5f);
@@ -164,7 +165,8 @@ TEST_F(AimTest, TheReadyViewTakesTheTurnsTimeOrOneAndAHalfSeconds) {
       Tarsk::EventController::RaiseEvent(GP::START_NEW_TURN);
     ASSERT_TRUE(h.StepUntilEvent(GP::READY_ALLY_AIM, 5.0f, ready + 1));
     EXPECT_NEAR(h.now() - start, c.seconds * cameraMove, 0.04) << (c.withTime ? "given" : "default");
-    EXPECT_EQ(h.group().mainCamera->transform()->parent(), h.ally()->cannonCameraObj.Get()) << "riding on the view";
+    EXPECT_EQ(h.group().mainCamera->transform()->parent(), h.ally()->cannonCameraObj.Get())
+        << "riding on the view";
   }
 }
 

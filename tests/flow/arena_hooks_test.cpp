@@ -39,15 +39,25 @@ class ArenaViewsForTest : public engine::Behaviour, public Tarsk::IArenaGroup {
     return b;
   }
   void BindNameInput() override { calls.push_back("BindNameInput"); }
-  void SetActiveGroup(bool active) override { calls.push_back(active ? "SetActiveGroup(true)" : "SetActiveGroup(false)"); }
-  void ShowPopup(bool activePopup) override { calls.push_back(activePopup ? "ShowPopup(true)" : "ShowPopup(false)"); }
+  void SetActiveGroup(bool active) override {
+    calls.push_back(active ? "SetActiveGroup(true)" : "SetActiveGroup(false)");
+  }
+  void ShowPopup(bool activePopup) override {
+    calls.push_back(activePopup ? "ShowPopup(true)" : "ShowPopup(false)");
+  }
   void HidePopup() override { calls.push_back("HidePopup"); }
-  void ShowHome(const Tarsk::ArenaShipData& opponent) override { calls.push_back("ShowHome " + opponent.name); }
+  void ShowHome(const Tarsk::ArenaShipData& opponent) override {
+    calls.push_back("ShowHome " + opponent.name);
+  }
   void HideHome() override { calls.push_back("HideHome"); }
-  void SetInArena(bool inArena) override { calls.push_back(inArena ? "SetInArena(true)" : "SetInArena(false)"); }
+  void SetInArena(bool inArena) override {
+    calls.push_back(inArena ? "SetInArena(true)" : "SetInArena(false)");
+  }
   void PlayGiftOpen() override { calls.push_back("PlayGiftOpen"); }
 
-  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+  int Count(const std::string& call) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+  }
 };
 
 engine::Button* ButtonAt(engine::Scene& scene, engine::Transform* root, const char* name, float x) {
@@ -84,7 +94,9 @@ class ArenaHooksTest : public ::testing::Test {
     return o;
   }
 
-  ArenaViewsForTest* Views() { return dynamic_cast<ArenaViewsForTest*>(Tarsk::BaseController::UI()->GetArenaGroup()); }
+  ArenaViewsForTest* Views() {
+    return dynamic_cast<ArenaViewsForTest*>(Tarsk::BaseController::UI()->GetArenaGroup());
+  }
   Tarsk::ArenaData& Arena(GameHarness& h) { return *h.player().arenaData; }
   int WinsForGift() { return Tarsk::BaseController::Config()->arenaConfig.winCount; }
 };
@@ -138,7 +150,8 @@ TEST_F(ArenaHooksTest, AnOpponentsBattleButtonStartsTheFightAndTheBackButtonLeav
   EXPECT_EQ(h.Count(GP::NEW_GAME), games + 1);
   EXPECT_EQ(views->Count("ShowHome " + opponent), 1);
   EXPECT_EQ(views->Count("SetInArena(true)"), 1);
-  EXPECT_FALSE(Tarsk::BaseController::UI()->textLevel->gameObject()->activeSelf()) << "no level number in a fight";
+  EXPECT_FALSE(Tarsk::BaseController::UI()->textLevel->gameObject()->activeSelf())
+      << "no level number in a fight";
 
   ASSERT_TRUE(h.screen().Press(views->back.Get()));
   EXPECT_EQ(h.game().arenaShipId, -1);

@@ -50,8 +50,10 @@ TEST(AutoPlay, PlaysWholeLevelsByItselfThroughTheScreen) {
   ASSERT_TRUE(h.StepUntilEvent(GP::ALLY_SHIP_SHOOT, 60.0f));
   h.StepFrame();
   const Tarsk::UIGroup* ui = Tarsk::BaseController::UI();
-  for (const engine::Text* hint : {ui->textTapHoldToAim.Get(), ui->textDragToAim.Get(), ui->textUntapToFire.Get()})
-    EXPECT_FALSE(hint->gameObject()->activeInHierarchy()) << hint->text << ": no aiming hint once the shot is off";
+  for (const engine::Text* hint :
+       {ui->textTapHoldToAim.Get(), ui->textDragToAim.Get(), ui->textUntapToFire.Get()})
+    EXPECT_FALSE(hint->gameObject()->activeInHierarchy())
+        << hint->text << ": no aiming hint once the shot is off";
   ASSERT_TRUE(h.StepUntilEvent(GP::GAMEOVER, 600.0f, 3)) << "three levels end without a touch";
   EXPECT_GE(h.Count(GP::START_NEW_TURN), 3);
   EXPECT_GE(h.Count(GP::ALLY_SHIP_SHOOT), 3);

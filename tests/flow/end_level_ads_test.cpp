@@ -4,8 +4,8 @@
 #include "framework/controllers.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
-#include "harness/scripted_aimer.hpp"
 #include "harness/screen_controls.hpp"
+#include "harness/scripted_aimer.hpp"
 #include "platform/sdk/ad_mediation_sdk.hpp"
 #include "services/services_controller.hpp"
 
@@ -30,7 +30,8 @@ TEST(EndLevelAds, TheInterstitialAfterALevelKeepsItsCoolDown) {
 
   ASSERT_TRUE(aimer.PlayLevel().has_value());
   ASSERT_TRUE(h.StepUntil([&] { return h.screen().CollectGold(); }, 10.0f));
-  ASSERT_TRUE(h.StepUntil([&] { return AdNetwork().IsFullScreenAdShowing(); }, 5.0f)) << "the interstitial shows";
+  ASSERT_TRUE(h.StepUntil([&] { return AdNetwork().IsFullScreenAdShowing(); }, 5.0f))
+      << "the interstitial shows";
   EXPECT_EQ(AdNetwork().InterstitialsDisplayed(), 1u);
   EXPECT_EQ(h.Count(GP::NEW_GAME), 1) << "the next level waits for the advertisement";
   ASSERT_TRUE(h.StepUntilEvent(GP::NEW_GAME, 30.0f, 2)) << "it closes by itself, then the next level";

@@ -29,7 +29,8 @@ using GP = Tarsk::EventList::GamePlay;
 namespace {
 
 // The names of `want`, in order, must appear in `got` (other events may come between).
-::testing::AssertionResult InOrder(const std::vector<std::string>& got, const std::vector<std::string_view>& want) {
+::testing::AssertionResult InOrder(const std::vector<std::string>& got,
+                                   const std::vector<std::string_view>& want) {
   size_t at = 0;
   for (const auto& name : got)
     if (at < want.size() && name == want[at]) ++at;
@@ -50,7 +51,8 @@ GameHarness::Options Level(int level, std::function<void(Tarsk::Game&)> run = {}
 }
 
 // Applies `change` to every design table the run may pick.
-void EachDesign(skarrow::scene::GameContent& content, const std::function<void(Tarsk::DesignConfig&)>& change) {
+void EachDesign(skarrow::scene::GameContent& content,
+                const std::function<void(Tarsk::DesignConfig&)>& change) {
   change(content.config->design);
   change(content.config->design1);
   change(content.config->design2);
@@ -74,10 +76,10 @@ TEST(LevelFlowTest, AWonOneEnemyLevelPaysTheRewardAndMovesOn) {
   const auto won = aimer.PlayLevel();
   ASSERT_TRUE(won.has_value()) << "the level ended";
   EXPECT_TRUE(*won);
-  EXPECT_TRUE(InOrder(h.Names(), {GP::NEW_GAME, GP::ON_CREATE_ENEMIES_DONE, GP::ON_CREATE_ALLY_DONE, GP::CAMERA_NEW_GAME,
-                                  GP::START_NEW_TURN, GP::READY_ALLY_AIM, GP::ALLY_SNIPER_ZOOM_AIM,
-                                  GP::ALLY_SNIPER_START_AIM, GP::ALLY_SNIPER_END_AIM, GP::ALLY_SHIP_SHOOT,
-                                  GP::ENEMY_SHIP_DEAD, GP::GAMEOVER}));
+  EXPECT_TRUE(InOrder(
+      h.Names(), {GP::NEW_GAME, GP::ON_CREATE_ENEMIES_DONE, GP::ON_CREATE_ALLY_DONE, GP::CAMERA_NEW_GAME,
+                  GP::START_NEW_TURN, GP::READY_ALLY_AIM, GP::ALLY_SNIPER_ZOOM_AIM, GP::ALLY_SNIPER_START_AIM,
+                  GP::ALLY_SNIPER_END_AIM, GP::ALLY_SHIP_SHOOT, GP::ENEMY_SHIP_DEAD, GP::GAMEOVER}));
   EXPECT_EQ(h.game().goldCollect, reward);
   EXPECT_EQ(h.player().levelGame, level + 1);
   EXPECT_NEAR(aimer.lastStrength(), 1.0f, 0.05f) << "released on the marker";
@@ -155,11 +157,13 @@ TEST(LevelFlowTest, ThreeEnemiesAreFacedInTurnPayTheirSharesAndFireAFifthOfASeco
   std::vector<Tarsk::Ship*> three = h.enemies();
   ASSERT_TRUE(h.StepUntilEvent(GP::ENEMY_SHIP_SHOOT, 15.0f));
   std::vector<double> landed(three.size(), -1.0);
-  h.StepUntil([&] {
-    for (size_t i = 0; i < three.size(); ++i)
-      if (landed[i] < 0.0 && three[i]->countBulletHit > 0) landed[i] = h.now();
-    return std::all_of(landed.begin(), landed.end(), [](double t) { return t >= 0.0; });
-  }, 5.0f);
+  h.StepUntil(
+      [&] {
+        for (size_t i = 0; i < three.size(); ++i)
+          if (landed[i] < 0.0 && three[i]->countBulletHit > 0) landed[i] = h.now();
+        return std::all_of(landed.begin(), landed.end(), [](double t) { return t >= 0.0; });
+      },
+      5.0f);
   EXPECT_NEAR(landed[1] - landed[0], 0.2, 0.04);
   EXPECT_NEAR(landed[2] - landed[1], 0.2, 0.04);
 
@@ -171,7 +175,8 @@ TEST(LevelFlowTest, ThreeEnemiesAreFacedInTurnPayTheirSharesAndFireAFifthOfASeco
     const int enemyVolleys = h.Count(GP::ENEMY_SHIP_SHOOT);
     if (!aimer.PlayTurn()) break;
     // The shot lands: a sinking, or the enemies' turn.
-    h.StepUntil([&] { return h.enemies().size() < before || h.Count(GP::ENEMY_SHIP_SHOOT) > enemyVolleys; }, 10.0f);
+    h.StepUntil([&] { return h.enemies().size() < before || h.Count(GP::ENEMY_SHIP_SHOOT) > enemyVolleys; },
+                10.0f);
     const Tarsk::Ship* target = h.group().enemy.Get();
     if (target && h.enemies().size() == before && !h.game().isGameOver) {
       engine::Vector3 to = target->transform()->position() - h.ally()->transform()->position();
@@ -218,7 +223,8 @@ TEST(LevelFlowTest, TheBossComesBackOnceWithHalfItsHitPointsAndFiresAgain) {
   Tarsk::Ship* boss = h.enemies().front();
   EXPECT_TRUE(boss->isBoss);
   EXPECT_EQ(boss->transform()->localScale(), engine::Vector3(2.0f));
-  EXPECT_EQ(boss->transform()->position(), h.group().normalBoss->transform()->position()) << "at its own place";
+  EXPECT_EQ(boss->transform()->position(), h.group().normalBoss->transform()->position())
+      << "at its own place";
   const int startHp = boss->hitPoint->maxHP;
 
   ScriptedAimer aimer(h, 0.0f);
@@ -501,7 +507,8 @@ TEST(WreckTest, AWreckSinksAwayButNotTheShipThatReusesItNextLevel) {
   const auto fresh = h.enemies();
   ASSERT_EQ(fresh.size(), 2u);
   h.StepSeconds(12.0f);
-  for (const Tarsk::Ship* s : fresh) EXPECT_TRUE(s->gameObject()->activeSelf()) << "a new level's ship stays afloat";
+  for (const Tarsk::Ship* s : fresh)
+    EXPECT_TRUE(s->gameObject()->activeSelf()) << "a new level's ship stays afloat";
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
-#include "harness/scripted_aimer.hpp"
 #include "harness/screen_controls.hpp"
+#include "harness/scripted_aimer.hpp"
 #include "ui/game_over_group.hpp"
 #include "ui/ui_bottom_button.hpp"
 #include "ui/ui_group.hpp"
@@ -26,7 +26,8 @@ GameHarness::Options Level3(std::function<void(Tarsk::DesignConfig&)> design = {
   GameHarness::Options o;
   o.configure = [design](skarrow::scene::GameContent& c) {
     if (!design) return;
-    for (Tarsk::DesignConfig* d : {&c.config->design, &c.config->design1, &c.config->design2, &c.config->design3})
+    for (Tarsk::DesignConfig* d :
+         {&c.config->design, &c.config->design1, &c.config->design2, &c.config->design3})
       design(*d);
   };
   o.beforeStart = [](GameHarness& h) {
@@ -42,8 +43,11 @@ bool Shown(const Tarsk::UpgradeButton* b) { return b && b->gameObject()->activeI
 Tarsk::UIBottomButton& Bar() { return *Tarsk::BaseController::UI()->uiBottomButton.Get(); }
 
 bool ReadyToAim(GameHarness& h) {
-  return h.StepUntil([&] { return h.ally() && h.ally()->IsCanFire() && Tarsk::BaseController::UI()->IsScreenInputEnabled(); },
-                     30.0f);
+  return h.StepUntil(
+      [&] {
+        return h.ally() && h.ally()->IsCanFire() && Tarsk::BaseController::UI()->IsScreenInputEnabled();
+      },
+      30.0f);
 }
 
 }  // namespace
@@ -80,7 +84,8 @@ TEST(SkillsFlow, TheHealButtonBringsTheDamagedAllyBackToFullAndTheTurnGoesOn) {
   const int turns = h.Count(GP::START_NEW_TURN);
   ASSERT_TRUE(h.screen().Press(Bar().healSkill->button.Get()));
   EXPECT_FALSE(Shown(Bar().healSkill.Get()));
-  EXPECT_FALSE(Tarsk::BaseController::UI()->IsScreenInputEnabled()) << "no aiming while the camera pulls back";
+  EXPECT_FALSE(Tarsk::BaseController::UI()->IsScreenInputEnabled())
+      << "no aiming while the camera pulls back";
   ASSERT_TRUE(h.StepUntil([&] { return hp.hp == hp.maxHP; }, 10.0f));
   ASSERT_TRUE(h.StepUntilEvent(GP::START_NEW_TURN, 10.0f, turns + 1));
   EXPECT_FALSE(h.ally()->skillFullHeal->isActive);

@@ -23,7 +23,7 @@ using GP = Tarsk::EventList::GamePlay;
 namespace {
 
 GameHarness::Options Playing(int level, std::function<void(Tarsk::Game&)> run,
-                         std::function<void(GameHarness&)> more = {}) {
+                             std::function<void(GameHarness&)> more = {}) {
   GameHarness::Options o;
   o.beforeStart = [level, run, more](GameHarness& h) {
     h.player().levelGame = level;
@@ -159,11 +159,11 @@ TEST(BannerLayoutTest, TheReservedAreaFollowsTheBannerWithinItsLimits) {
     float scaled, reserved, filler;
   };
   const Case cases[] = {
-      {1600, 60.0f, 50.0f, 60.0f},     // 10 is below the floor
-      {1920, 50.0f, 50.0f, 50.0f},     // 0: the floor
-      {640, 150.0f, 100.0f, 150.0f},   // in between
-      {320, 300.0f, 150.0f, 300.0f},   // 250 is above the ceiling
-      {160, 600.0f, 150.0f, 400.0f},   // the filler stops at 400 too
+      {1600, 60.0f, 50.0f, 60.0f},    // 10 is below the floor
+      {1920, 50.0f, 50.0f, 50.0f},    // 0: the floor
+      {640, 150.0f, 100.0f, 150.0f},  // in between
+      {320, 300.0f, 150.0f, 300.0f},  // 250 is above the ceiling
+      {160, 600.0f, 150.0f, 400.0f},  // the filler stops at 400 too
   };
   Tarsk::GroupInitLevelNew* start = Ui().GetGroupInitLevelNew();
   for (const Case& c : cases) {
@@ -183,7 +183,8 @@ TEST(BannerLayoutTest, TheReservedAreaFollowsTheBannerWithinItsLimits) {
 }
 
 TEST(BannerLayoutTest, DevelopmentFitsTheLayoutAtStartWithoutWaitingForTheAdService) {
-  GameHarness h(Playing(2, [](Tarsk::Game&) {}, [](GameHarness&) { engine::Screen::Set(1080, 640); }));
+  GameHarness h(Playing(
+      2, [](Tarsk::Game&) {}, [](GameHarness&) { engine::Screen::Set(1080, 640); }));
   EXPECT_EQ(h.Count(Tarsk::EventList::Service::INIT_AD_DONE), 0);
   EXPECT_FLOAT_EQ(Ui().bottomAds->anchoredPosition.y, 100.0f);
   EXPECT_TRUE(engine::Log::RecentContains("scaleBannerHeight: 150"));

@@ -48,7 +48,8 @@ TEST(UpgradeCards, TheRandomUpgradeIsBoughtWithGold) {
   ChooseOne run(100000.0f);
   ASSERT_TRUE(ChooseOne::Shown(run.bar->upgradeRandom.Get()));
   EXPECT_FALSE(ChooseOne::Shown(run.bar->upgradeRandomWithAds.Get()));
-  EXPECT_FALSE(ChooseOne::Shown(run.bar->upgradeAttack.Get())) << "the cards take the place of the plain upgrades";
+  EXPECT_FALSE(ChooseOne::Shown(run.bar->upgradeAttack.Get()))
+      << "the cards take the place of the plain upgrades";
   const int level = run.h.player().buyCard.level;
   const int price = run.h.player().buyCard.price;
   ASSERT_TRUE(run.h.screen().Press(run.bar->upgradeRandom->button.Get()));
@@ -67,7 +68,8 @@ TEST(UpgradeCards, WithoutTheGoldTheCardComesByAdvertisementOnce) {
   EXPECT_EQ(run.h.player().buyCard.level, level + 1);
   EXPECT_FLOAT_EQ(run.h.player().gold.floatValue, 0.0f);
   EXPECT_FALSE(run.h.game().isCanBuyUpgradeByAds);
-  EXPECT_TRUE(ChooseOne::Shown(run.bar->upgradeRandom.Get())) << "no advertisement left: the plain card shows";
+  EXPECT_TRUE(ChooseOne::Shown(run.bar->upgradeRandom.Get()))
+      << "no advertisement left: the plain card shows";
 }
 
 TEST(UpgradeCards, AChosenCardRaisesItsTrackForNoGold) {

@@ -21,7 +21,9 @@ class ModuleControllerTest : public FrameworkTest {
   ModuleControllerTest() {
     engine::PreferenceStore::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
     ModuleController::SetFinders(
-        [](engine::GameObject& root) -> engine::Behaviour* { return root.GetComponentInChildren<ConsoleStandIn>(true); },
+        [](engine::GameObject& root) -> engine::Behaviour* {
+          return root.GetComponentInChildren<ConsoleStandIn>(true);
+        },
         nullptr);
   }
   ~ModuleControllerTest() override {

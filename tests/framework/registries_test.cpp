@@ -4,10 +4,10 @@
 #include "framework/component_map.hpp"
 #include "framework/controllers.hpp"
 #include "framework/pool.hpp"
+#include "framework/support/framework_fixture.hpp"
 #include "framework/templates/empty_config.hpp"
 #include "framework/templates/empty_controller.hpp"
 #include "framework/templates/empty_group.hpp"
-#include "framework/support/framework_fixture.hpp"
 
 using namespace test;
 using Tarsk::Controllers;

@@ -297,7 +297,8 @@ void ExpectSimCompletes(const std::string& common, const std::string& switches) 
   const nlohmann::json summary = LastJsonLine(run.output);
   ASSERT_TRUE(summary.is_object()) << run.output;
   EXPECT_EQ(summary["levels_played"], 6) << switches;
-  EXPECT_EQ(summary["completed"], true) << switches << ": " << summary.value("stopped_because", std::string());
+  EXPECT_EQ(summary["completed"], true)
+      << switches << ": " << summary.value("stopped_because", std::string());
 }
 
 TEST_F(SkarrowProgramTest, TheSimPlaysOnWithTheSlotMachineOnTheNewerGameOverScreen) {
@@ -308,6 +309,8 @@ TEST_F(SkarrowProgramTest, TheSimPlaysOnWithTheSlotMachineSwitchedOnForTheOlderS
   ExpectSimCompletes(Common(), "--set isHaveSlotMachine=true");
 }
 
-TEST_F(SkarrowProgramTest, TheSimPlaysOnWithTheArena) { ExpectSimCompletes(Common(), "--set isHaveArena=true"); }
+TEST_F(SkarrowProgramTest, TheSimPlaysOnWithTheArena) {
+  ExpectSimCompletes(Common(), "--set isHaveArena=true");
+}
 
 }  // namespace

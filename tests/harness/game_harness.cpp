@@ -23,7 +23,9 @@ namespace harness {
 namespace {
 
 // Hears every event, as the screen and the services would.
-class HarnessListener : public Tarsk::BaseController, public Tarsk::IController, public Tarsk::IEventListener {
+class HarnessListener : public Tarsk::BaseController,
+                        public Tarsk::IController,
+                        public Tarsk::IEventListener {
   ENGINE_COMPONENT(HarnessListener)
  public:
   GameHarness* harness = nullptr;
@@ -44,8 +46,10 @@ GameHarness::GameHarness(Options options)
   skarrow::scene::ResetGameRegistries();
   engine::Application::set_environment(options.deviceServices ? engine::Environment::Device
                                                               : engine::Environment::Development);
-  engine::PreferenceStore::SetCurrent(options.store ? options.store : std::make_shared<engine::MemoryPreferenceStore>());
-  Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 3), "harness key phrase", "harness data phrase");
+  engine::PreferenceStore::SetCurrent(options.store ? options.store
+                                                    : std::make_shared<engine::MemoryPreferenceStore>());
+  Tarsk::SecurityPreferences::Initialise(std::vector<unsigned char>(16, 3), "harness key phrase",
+                                         "harness data phrase");
 
   auto loaded = skarrow::scene::LoadGameContent(SKARROW_ASSETS "/config");
   if (!loaded.ok()) throw std::runtime_error("the game's configuration does not load: " + loaded.error());

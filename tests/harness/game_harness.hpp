@@ -5,14 +5,13 @@
 // on the screen, with time stepped by frames or seconds. It reads what the game shows.
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "battle/game_play_group.hpp"
 #include "battle/ship.hpp"

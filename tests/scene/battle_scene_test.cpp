@@ -51,7 +51,8 @@ class BattleSceneTest : public ::testing::Test {
       if (root->gameObject()->name() == "EventController")
         for (int i = 0; i < root->childCount(); ++i) {
           engine::GameObject* c = root->GetChild(i)->gameObject();
-          if (c->name() == "GameController" || c->name() == "CameraController" || c->name() == "SniperController")
+          if (c->name() == "GameController" || c->name() == "CameraController" ||
+              c->name() == "SniperController")
             c->SetActive(false);
         }
     backend.StepFrames(2);
@@ -73,19 +74,24 @@ TEST_F(BattleSceneTest, TheSceneHoldsEveryTemplateAndAnchorTheBattleUses) {
   EXPECT_GE(group->listTemplateShips.size(), 20u);
   ASSERT_TRUE(group->mainCamera);
   EXPECT_TRUE(group->normalBoss && group->flyingDutchman && group->coinCollect && group->victoryFX);
-  EXPECT_TRUE(group->water && group->waterV1 && group->flatWater && group->levelIsland && group->maps && group->mapMove);
+  EXPECT_TRUE(group->water && group->waterV1 && group->flatWater && group->levelIsland && group->maps &&
+              group->mapMove);
   EXPECT_TRUE(group->cameraSniperTarget && group->cameraSniperInput && group->psRecovery);
   EXPECT_EQ(group->normalBoss->transform()->localScale(), engine::Vector3(2.0f));
   ASSERT_NE(group->GetEnemyShipPosition(), nullptr);
-  for (int count : {2, 3, 4}) EXPECT_EQ(group->GetEnemyShipPosition()->GetListPositionByShipCount(count).size(), static_cast<size_t>(count));
+  for (int count : {2, 3, 4})
+    EXPECT_EQ(group->GetEnemyShipPosition()->GetListPositionByShipCount(count).size(),
+              static_cast<size_t>(count));
   std::set<std::string> ids;
   bool anyWheels = false;
   for (const auto& t : group->listTemplateShips) {
     ASSERT_TRUE(t);
     const Ship* s = t.Get();
-    EXPECT_TRUE(s->hitPoint && s->bulletTemplate && s->bulletTarget && s->tankHead && s->tankBody && s->cannon)
+    EXPECT_TRUE(s->hitPoint && s->bulletTemplate && s->bulletTarget && s->tankHead && s->tankBody &&
+                s->cannon)
         << s->gameObject()->name();
-    EXPECT_TRUE(s->cannonCameraObj && s->waitEnemyCameraObj && s->winCameraObj && s->bulletHitFx && s->waterFlowing)
+    EXPECT_TRUE(s->cannonCameraObj && s->waitEnemyCameraObj && s->winCameraObj && s->bulletHitFx &&
+                s->waterFlowing)
         << s->gameObject()->name();
     EXPECT_GE(s->burnFx.size(), 3u);
     EXPECT_GE(s->mainMaterials.size(), 3u);
@@ -138,7 +144,8 @@ TEST_F(BattleSceneTest, AFullRoundAgainstFourEnemiesLandsEveryBullet) {
   ally->StartFireSideCannon(1, 1, 0.0f);
   stepRound();
   EXPECT_EQ(ally->countBulletHit, 7);
-  for (int i = 1; i <= 4; ++i) enemies[static_cast<size_t>(i - 1)]->StartFireCannon(i, 4, 0.2f * static_cast<float>(i - 1));
+  for (int i = 1; i <= 4; ++i)
+    enemies[static_cast<size_t>(i - 1)]->StartFireCannon(i, 4, 0.2f * static_cast<float>(i - 1));
   stepRound();
   EXPECT_EQ(enemies[3]->countBulletHit, enemies[3]->bulletsPerTurn);
   backend.StepSeconds(3.0f);  // hit effects play out and go back

@@ -110,7 +110,8 @@ Tarsk::ABTestConfig BossTest() {
   Tarsk::ABTestConfig t;
   t.KeyName = "ab_boss_mode";
   t.IsActive = true;
-  t.ListEventsAB = {"boss_off_v0", "boss_plain_v1", "boss_revive_v2", "boss_strong_v3", "hp_bar_v4", "miss_red_v5"};
+  t.ListEventsAB = {"boss_off_v0",    "boss_plain_v1", "boss_revive_v2",
+                    "boss_strong_v3", "hp_bar_v4",     "miss_red_v5"};
   t.ListRandomRatio = {0, 0, 1, 0, 0, 0};
   return t;
 }
@@ -218,7 +219,8 @@ TEST_F(ABTestControllerTest, ChoosingAVariantAppliesItsRuleStoresItAndResetsTheC
     EXPECT_EQ(config->bossDataNoRevive.power.hpScale, c.strongBoss ? 3.0f : 2.0f);
     EXPECT_EQ(services->DataNormal()->GetInt("ab_boss_mode", -1), c.v);
     EXPECT_EQ(controller->selectedVariant(), c.v);
-    ASSERT_EQ(recorder->Names(), std::vector<std::string>{std::string(Tarsk::EventList::GamePlay::RESET_CONFIG)});
+    ASSERT_EQ(recorder->Names(),
+              std::vector<std::string>{std::string(Tarsk::EventList::GamePlay::RESET_CONFIG)});
     EXPECT_EQ(recorder->heard[0].sender, nullptr);
   }
 }

@@ -19,8 +19,9 @@ using Tarsk::AnalyticABTestModule;
 
 namespace {
 
-ABTestConfig MakeTest(std::string key = "ab_boss", std::vector<std::string> events = {"off_v0", "on_v1", "re_v2"},
-                  std::vector<int> weights = {1, 1, 1}) {
+ABTestConfig MakeTest(std::string key = "ab_boss",
+                      std::vector<std::string> events = {"off_v0", "on_v1", "re_v2"},
+                      std::vector<int> weights = {1, 1, 1}) {
   ABTestConfig c;
   c.KeyName = std::move(key);
   c.IsActive = true;
@@ -38,7 +39,8 @@ class AnalyticABTestModuleTest : public ::testing::Test {
     engine::Application::set_environment(engine::Environment::Development);
     AnalyticABTestModule::Terminate() = [this](int code) { exitCodes.push_back(code); };
     store = std::make_shared<engine::MemoryPreferenceStore>();
-    data = std::make_shared<Tarsk::PreferenceDataModule>(std::make_shared<Tarsk::JsonTextModule>(), store.get());
+    data =
+        std::make_shared<Tarsk::PreferenceDataModule>(std::make_shared<Tarsk::JsonTextModule>(), store.get());
     module = std::make_unique<AnalyticABTestModule>(data);
   }
   ~AnalyticABTestModuleTest() override {
@@ -76,9 +78,12 @@ TEST_F(AnalyticABTestModuleTest, EveryBrokenRuleIsLoggedAndTheTestIsLeftOutInDev
       {"blank key", MakeTest(" \t"), {"AB Key name is empty"}},
       {"blank variant", MakeTest("k", {"a_v0", " "}, {1, 1}), {"AB event name is empty:k"}},
       {"repeated variant", MakeTest("k", {"a_v0", "b_v1", "a_v0"}), {"AB Duplicate event name:k"}},
-      {"sizes differ", MakeTest("k", {"a_v0", "b_v1"}, {1}), {"AB Event array and ratio array are not same size:k"}},
+      {"sizes differ",
+       MakeTest("k", {"a_v0", "b_v1"}, {1}),
+       {"AB Event array and ratio array are not same size:k"}},
       {"weights add up to 0", MakeTest("k", {"a_v0", "b_v1"}, {0, 0}), {"AB Sum ratio = 0:k"}},
-      {"several at once", MakeTest("", {"", "", "x"}, {0, 0}),
+      {"several at once",
+       MakeTest("", {"", "", "x"}, {0, 0}),
        {"AB Key name is empty", "AB event name is empty:", "AB event name is empty:",
         "AB Event array and ratio array are not same size:", "AB Sum ratio = 0:"}},
   };
@@ -128,7 +133,8 @@ TEST_F(AnalyticABTestModuleTest, AZeroWeightIsOnlyWarnedAboutAndNeverChosen) {
 TEST_F(AnalyticABTestModuleTest, WeightsDecideHowOftenEachVariantIsChosen) {
   std::vector<int> counts(3, 0);
   engine::Random::InitState(42);
-  for (int i = 0; i < 8000; ++i) ++counts.at(static_cast<std::size_t>(AnalyticABTestModule::RandomIndexByWeight({1, 0, 3}, 3)));
+  for (int i = 0; i < 8000; ++i)
+    ++counts.at(static_cast<std::size_t>(AnalyticABTestModule::RandomIndexByWeight({1, 0, 3}, 3)));
   // About a quarter and three quarters; far looser than chance would ever miss.
   EXPECT_NEAR(counts[0] / 8000.0, 0.25, 0.03);
   EXPECT_NEAR(counts[2] / 8000.0, 0.75, 0.03);

@@ -22,12 +22,16 @@ namespace {
 // A set-up service whose readiness the test decides.
 struct SwitchedSetUp : Tarsk::ISetUpSdkService {
   void Init(std::function<void(bool)>) override {}
-  Tarsk::SdkState GetState() override { return ready ? Tarsk::SdkState::Initialized : Tarsk::SdkState::Initializing; }
+  Tarsk::SdkState GetState() override {
+    return ready ? Tarsk::SdkState::Initialized : Tarsk::SdkState::Initializing;
+  }
   bool IsReady() override { return ready; }
   bool ready = false;
 };
 
-std::shared_ptr<AnalyticParams> Params(AnalyticParams p) { return std::make_shared<AnalyticParams>(std::move(p)); }
+std::shared_ptr<AnalyticParams> Params(AnalyticParams p) {
+  return std::make_shared<AnalyticParams>(std::move(p));
+}
 
 class AnalyticsBackEndTest : public ::testing::Test {
  protected:
@@ -67,8 +71,12 @@ TEST_F(AnalyticsBackEndTest, FirebaseSendsTheValueFirstThenTheParametersItCanCar
   auto sdk = AvailableAnalyticsSdk();
   Tarsk::FirebaseAnalyticModule module(setUp, sdk);
   module.PushEvent("show_reward_ad_x_money", 1.0f,
-                   Params({{"level", 7}, {"win", true}, {"ratio", 0.5f}, {"name", std::string("x")},
-                           {"big", std::int64_t{5000000000}}, {"exact", 2.25}}));
+                   Params({{"level", 7},
+                           {"win", true},
+                           {"ratio", 0.5f},
+                           {"name", std::string("x")},
+                           {"big", std::int64_t{5000000000}},
+                           {"exact", 2.25}}));
   const auto sent = ArgsOf(sdk->callLog(), "LogEvent");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], (Args{"show_reward_ad_x_money", "value=1", "big=5000000000", "exact=2.25", "level=7",
@@ -192,7 +200,8 @@ TEST_F(AnalyticsBackEndTest, TheSubstituteOnlyLogsWithTheParametersAsJson) {
   mock.PushEvent("buy_card", 1.0f, Params({{"card_free_chosen", 1}, {"win", true}, {"v", std::string("a")}}));
   mock.PushEvent("show_full_ad", 1.0f, nullptr);
   mock.SetUserProperty("AB_Version", "boss_off_v0");
-  EXPECT_TRUE(engine::Log::RecentContains("AnalyticMockEvent buy_card: {\"card_free_chosen\":1,\"v\":\"a\",\"win\":true}"));
+  EXPECT_TRUE(engine::Log::RecentContains(
+      "AnalyticMockEvent buy_card: {\"card_free_chosen\":1,\"v\":\"a\",\"win\":true}"));
   EXPECT_TRUE(engine::Log::RecentContains("AnalyticMockEvent show_full_ad: null"));
   EXPECT_TRUE(engine::Log::RecentContains("AnalyticMock SetUserProperty: AB_Version; boss_off_v0"));
 }

@@ -155,7 +155,8 @@ TEST_F(SetUpSdkTest, TheAnalyticsSetUpSaysWhyASecondInitIsRefused) {
   const Case cases[] = {
       {engine::sdk::DependencyStatus::Available, false, "Call Init Firebase while initializing"},
       {engine::sdk::DependencyStatus::Available, true, "Call Init Firebase but initialized"},
-      {engine::sdk::DependencyStatus::UnavailableOther, true, "Call Init Firebase but already fail initialized"},
+      {engine::sdk::DependencyStatus::UnavailableOther, true,
+       "Call Init Firebase but already fail initialized"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -29,8 +29,9 @@ struct FakeShipChoice : TE::IShipChoiceTrackingSource {
 };
 
 const Keys kLevel{"level"};
-const Keys kResult{"level", "gold", "highest_streak", "ship_id", "ship_level", "ally_shots", "ally_sidegun_level"};
-const Keys kChoose{"level",           "card_left_id",     "card_right_id",   "card_left_tier",
+const Keys kResult{"level",      "gold",       "highest_streak",    "ship_id",
+                   "ship_level", "ally_shots", "ally_sidegun_level"};
+const Keys kChoose{"level",           "card_left_id",    "card_right_id",   "card_left_tier",
                    "card_right_tier", "card_left_level", "card_right_level"};
 
 Keys With(Keys keys, std::initializer_list<const char*> more) {
@@ -50,7 +51,8 @@ class TrackingEventTest : public test::ServicesTest {
   // The shared records as a level in progress has them (again after BuildGame empties Pool).
   void FillRecords() {
     auto config = std::make_shared<Tarsk::GameConfig>();
-    config->shipCollectiblesEntityV2.listParams = {Ship(1, Tarsk::ShipRarity::Common), Ship(2, Tarsk::ShipRarity::Rare),
+    config->shipCollectiblesEntityV2.listParams = {Ship(1, Tarsk::ShipRarity::Common),
+                                                   Ship(2, Tarsk::ShipRarity::Rare),
                                                    Ship(3, Tarsk::ShipRarity::Epic)};
     Tarsk::Pool::Set(config);
     player = Tarsk::Pool::Get<Tarsk::PlayerSecret>();
@@ -108,7 +110,8 @@ TEST_F(TrackingEventTest, EveryEventHasItsNameTheValueOneAndItsParameterSet) {
       {make(TE::ShowRewardAdXMoney{}), "show_reward_ad_x_money", With(kLevel, {"win"})},
       {make(TE::ShowRewardAdBuyUpgrade{}), "show_reward_ad_buy_upgrade", kLevel},
       {make(TE::ShowRewardAdChooseUpgrade{}), "show_reward_ad_choose_upgrade", kLevel},
-      {make(TE::ShowRewardAdBuySideCannon{}), "show_reward_ad_buy_side_cannon", With(kLevel, {"side_cannon"})},
+      {make(TE::ShowRewardAdBuySideCannon{}), "show_reward_ad_buy_side_cannon",
+       With(kLevel, {"side_cannon"})},
       {make(TE::ShowRewardAdHealHealth{}), "show_reward_ad_heal_health", kLevel},
       {make(TE::ShowRewardAdBuyCard{}), "show_reward_ad_buy_card", kLevel},
       {make(TE::ShowRewardAdChooseCardShip{}), "show_reward_ad_choose_card_ship", kLevel},

@@ -1,3 +1,5 @@
+#include "ui/game_over_group.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,7 +7,6 @@
 #include "platform/backend/headless_backend.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/log/log.hpp"
-#include "ui/game_over_group.hpp"
 
 using namespace Tarsk;
 
@@ -15,19 +16,26 @@ TEST(GameOverTextTest, TheLineComesFromTheRangeThePercentageFallsIn) {
   engine::Log::SetConsoleEcho(false);
   engine::HeadlessBackend backend;
   auto* group = backend.scene().CreateGameObject("GameOver")->AddComponent<GameOverGroup>();
-  group->OnInit({{true, "close call", 0.0f}, {true, "solid", 40.0f}, {true, "flawless", 90.0f}, {true, "flawless!", 90.0f},
-                 {false, "so close", 0.0f}, {false, "crushed", 60.0f}});
+  group->OnInit({{true, "close call", 0.0f},
+                 {true, "solid", 40.0f},
+                 {true, "flawless", 90.0f},
+                 {true, "flawless!", 90.0f},
+                 {false, "so close", 0.0f},
+                 {false, "crushed", 60.0f}});
   struct Case {
     bool win;
     float percentage;
     std::set<std::string> allowed;
   };
   const Case cases[] = {
-      {true, 0.0f, {"close call"}},   {true, 0.3999f, {"close call"}},
-      {true, 0.4f, {"solid"}},        {true, 0.9f, {"flawless", "flawless!"}},
+      {true, 0.0f, {"close call"}},
+      {true, 0.3999f, {"close call"}},
+      {true, 0.4f, {"solid"}},
+      {true, 0.9f, {"flawless", "flawless!"}},
       {true, 1.0f, {"flawless", "flawless!"}},  // above the highest threshold
-      {false, 0.2f, {"so close"}},    {false, 1.7f, {"crushed"}},  // several enemies can pass 100 %
-      {true, -0.1f, {""}},            // below every threshold: nothing to say
+      {false, 0.2f, {"so close"}},
+      {false, 1.7f, {"crushed"}},  // several enemies can pass 100 %
+      {true, -0.1f, {""}},         // below every threshold: nothing to say
   };
   for (const Case& c : cases)
     for (int i = 0; i < 8; ++i)
@@ -54,7 +62,8 @@ TEST(GameOverTextTest, TheTriplingOfferTurnsTheCollectButtonsIntoNoThanks) {
     const char* retry;
     float size;
   };
-  for (const Case& c : {Case{true, "NO, THANKS", "NO, THANKS", 70.0f}, Case{false, "NEXT", "RETRY", 100.0f}}) {
+  for (const Case& c :
+       {Case{true, "NO, THANKS", "NO, THANKS", 70.0f}, Case{false, "NEXT", "RETRY", 100.0f}}) {
     group->SetupUIGameOver(c.offer);
     EXPECT_EQ(next->text, c.next);
     EXPECT_EQ(retry->text, c.retry);

@@ -32,7 +32,8 @@ class RecordingPopup : public BasePopup {
   };
   std::vector<Heard> heard;
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override {
-    heard.push_back({std::string(gameEvent), EventParam::Get<int>(param.p0), EventParam::Get<float>(param.p2)});
+    heard.push_back(
+        {std::string(gameEvent), EventParam::Get<int>(param.p0), EventParam::Get<float>(param.p2)});
   }
 };
 
@@ -81,7 +82,8 @@ TEST_F(PopupTest, ShowPutsThePopupOnTopOfItsSiblingsAndTellsOncePerShow) {
 
   popup->Show();
   EXPECT_TRUE(popup->isShowing());
-  EXPECT_EQ(popup->transform()->GetSiblingIndex(), static_cast<int>(parent->transform()->children().size()) - 1);
+  EXPECT_EQ(popup->transform()->GetSiblingIndex(),
+            static_cast<int>(parent->transform()->children().size()) - 1);
   EXPECT_EQ(shows, 1);
   EXPECT_TRUE(popup->isHaveShowFirstTime);
 

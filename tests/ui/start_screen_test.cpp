@@ -39,7 +39,9 @@ class StartScreenTest : public ::testing::Test {
 
   engine::Scene& scene() { return backend.scene(); }
 
-  engine::GameObject* Child(const char* name, engine::Transform* parent) { return scene().CreateGameObject(name, parent); }
+  engine::GameObject* Child(const char* name, engine::Transform* parent) {
+    return scene().CreateGameObject(name, parent);
+  }
 
   engine::RectTransform* Rect(const char* name, engine::Transform* parent, engine::Vector2 anchor, float y) {
     auto* rect = Child(name, parent)->AddComponent<engine::RectTransform>();
@@ -110,8 +112,8 @@ TEST_F(StartScreenTest, TheBannerMovesTheBarByItsFullSizeAndTheFillerStopsAt400)
   struct Case {
     float size, barY, fillHeight;
   };
-  for (const Case& c : {Case{120.0f, 120.0f, 120.0f}, Case{400.0f, 400.0f, 400.0f}, Case{650.0f, 650.0f, 400.0f},
-                        Case{-20.0f, -20.0f, 0.0f}}) {
+  for (const Case& c : {Case{120.0f, 120.0f, 120.0f}, Case{400.0f, 400.0f, 400.0f},
+                        Case{650.0f, 650.0f, 400.0f}, Case{-20.0f, -20.0f, 0.0f}}) {
     SCOPED_TRACE(c.size);
     group->SetBannerAdsSize(c.size);
     EXPECT_FLOAT_EQ(group->bottom->anchoredPosition.y, c.barY);
@@ -128,8 +130,9 @@ TEST_F(StartScreenTest, TheBottomBarAndTheMiddleButtonWaitForLevel2) {
     bool hybrid;
     bool bottom, middle;
   };
-  for (const Case& c : {Case{0, false, false, false}, Case{1, false, false, false}, Case{1, true, false, false},
-                        Case{2, false, true, false}, Case{2, true, false, true}, Case{7, true, false, true}}) {
+  for (const Case& c :
+       {Case{0, false, false, false}, Case{1, false, false, false}, Case{1, true, false, false},
+        Case{2, false, true, false}, Case{2, true, false, true}, Case{7, true, false, true}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + (c.hybrid ? " hybrid" : ""));
     player->levelGame = c.level;
     game->isHaveHybridCollection = c.hybrid;
@@ -185,7 +188,9 @@ class UIGroupStartTest : public StartScreenTest {
     ui->textGoldCollect = text("TextGoldCollect", 600.0f);
   }
 
-  float Y(const engine::Component* c) const { return c->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition.y; }
+  float Y(const engine::Component* c) const {
+    return c->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+  }
 
   UIGroup* ui = nullptr;
 };
@@ -195,7 +200,8 @@ TEST_F(UIGroupStartTest, TheHealthBarClimbs70AtATimeUntilItIsAt590) {
   struct Step {
     float bar, level, gold;
   };
-  for (const Step& s : {Step{520.0f, 770.0f, 670.0f}, Step{590.0f, 840.0f, 740.0f}, Step{590.0f, 840.0f, 740.0f}}) {
+  for (const Step& s :
+       {Step{520.0f, 770.0f, 670.0f}, Step{590.0f, 840.0f, 740.0f}, Step{590.0f, 840.0f, 740.0f}}) {
     ui->CheckShowHealthBar();
     EXPECT_FLOAT_EQ(Y(ui->healthBarUI.Get()), s.bar);
     EXPECT_FLOAT_EQ(Y(ui->textLevel.Get()), s.level);

@@ -1,3 +1,5 @@
+#include "ui/upgrade_button.hpp"
+
 #include <gtest/gtest.h>
 
 #include "data/game.hpp"
@@ -5,7 +7,6 @@
 #include "platform/backend/headless_backend.hpp"
 #include "platform/core/game_object.hpp"
 #include "ui/ui_bottom_button.hpp"
-#include "ui/upgrade_button.hpp"
 
 using namespace Tarsk;
 
@@ -21,7 +22,9 @@ class UpgradeButtonTest : public ::testing::Test {
     auto* go = scene.CreateGameObject("Upgrade");
     card = go->AddComponent<UpgradeButton>();
     card->button = go->AddComponent<engine::Button>();
-    auto text = [&](const char* name) { return scene.CreateGameObject(name, go->transform())->AddComponent<engine::Text>(); };
+    auto text = [&](const char* name) {
+      return scene.CreateGameObject(name, go->transform())->AddComponent<engine::Text>();
+    };
     card->textLevel = text("Level");
     card->textPriceGold = text("Price");
     card->textAddValue = text("Add");
@@ -50,7 +53,8 @@ TEST_F(UpgradeButtonTest, TheButtonShowsThePriceTheAdOfferOrThatItCannotBeHad) {
   };
   const Case cases[] = {
       {150.0f, false, false, true, true, false, true, "ADS <sprite=\"ads\" index=0>"},
-      {100.0f, true, false, true, true, false, true, "ADS <sprite=\"ads\" index=0>"},  // enough: pay with gold
+      {100.0f, true, false, true, true, false, true,
+       "ADS <sprite=\"ads\" index=0>"},  // enough: pay with gold
       {50.0f, true, false, true, false, true, true, "ADS <sprite=\"ads\" index=0>"},
       {50.0f, true, true, true, false, true, true, "FREE <sprite=\"ads\" index=0>"},
       {50.0f, false, false, false, true, false, false, "ADS <sprite=\"ads\" index=0>"},

@@ -20,9 +20,10 @@ class CollectionWindowTest : public WindowProgramTest {
   // The bot plays until `moment`; the picture is taken then.
   Picture ShotAt(const std::string& moment, const std::string& switches, const std::string& data) {
     const fs::path shot = dir / (moment + ".png");
-    ProgramRun run = Skarrow("play --env development --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --no-consent" +
-                             switches + " --screenshot '" + shot.string() + "' --screenshot-on " + moment +
-                             " --data-dir '" + (dir / data).string() + "' --assets '" + SKARROW_ASSETS + "'");
+    ProgramRun run =
+        Skarrow("play --env development --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --no-consent" +
+                switches + " --screenshot '" + shot.string() + "' --screenshot-on " + moment +
+                " --data-dir '" + (dir / data).string() + "' --assets '" + SKARROW_ASSETS + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     return Load(shot);
   }
@@ -100,10 +101,10 @@ TEST_F(CollectionWindowTest, TheCollectionScreenListsEveryShipByRarity) {
   const fs::path script = dir / "ships.txt";
   std::ofstream(script) << "2.50 down 270 795\n2.60 up 270 795\n";  // the start screen's SHIPS
   const fs::path shot = dir / "collection-screen.png";
-  ProgramRun run = Skarrow("play --env development --fixed-step --seed 1 --no-vsync --no-consent" + std::string(kHybrid) +
-                           " --script '" + script.string() + "' --screenshot '" + shot.string() +
-                           "' --screenshot-on collection --data-dir '" + (dir / "collection").string() +
-                           "' --assets '" + SKARROW_ASSETS + "'");
+  ProgramRun run = Skarrow("play --env development --fixed-step --seed 1 --no-vsync --no-consent" +
+                           std::string(kHybrid) + " --script '" + script.string() + "' --screenshot '" +
+                           shot.string() + "' --screenshot-on collection --data-dir '" +
+                           (dir / "collection").string() + "' --assets '" + SKARROW_ASSETS + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);

@@ -250,8 +250,8 @@ TEST_F(WindowProgramTest, TheBotPlaysOnThroughTheAdsInTheWindow) {
   while (std::getline(events, line)) {
     tripled += line.find("\"sdk\":\"analytics\",\"call\":\"LogEvent\",\"name\":\"show_reward_ad_x_money\"") !=
                std::string::npos;
-    interstitials +=
-        line.find("\"sdk\":\"analytics\",\"call\":\"LogEvent\",\"name\":\"show_full_ad\"") != std::string::npos;
+    interstitials += line.find("\"sdk\":\"analytics\",\"call\":\"LogEvent\",\"name\":\"show_full_ad\"") !=
+                     std::string::npos;
   }
   EXPECT_GE(tripled + interstitials, 2) << "ads after more than one level were watched and closed";
 }
@@ -407,29 +407,37 @@ TEST_F(WindowProgramTest, TheArenaPopupAndAnArenaFightWithTheEnemysPlate) {
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture popup = Load(popupShot);
   ASSERT_EQ(popup.width, 540);
-  const int title = popup.Count(0.3f, 0.7f, 0.16f, 0.21f, [](float r, float g, float b) { return r > 0.85f && g > 0.7f && b < 0.4f; });
+  const int title = popup.Count(0.3f, 0.7f, 0.16f, 0.21f,
+                                [](float r, float g, float b) { return r > 0.85f && g > 0.7f && b < 0.4f; });
   EXPECT_GT(title, 1500) << "the golden title";
   for (float row : {0.385f, 0.516f, 0.646f}) {
-    const int fight = popup.Count(0.7f, 0.9f, row - 0.025f, row + 0.025f, [](float r, float g, float b) { return r > 0.8f && g < 0.5f && b < 0.35f; });
+    const int fight = popup.Count(0.7f, 0.9f, row - 0.025f, row + 0.025f, [](float r, float g, float b) {
+      return r > 0.8f && g < 0.5f && b < 0.35f;
+    });
     EXPECT_GT(fight, 2000) << "a fight button in the row at " << row;
     // The flag: bright colours where the cell is dark blue.
-    const int flag = popup.Count(0.12f, 0.24f, row - 0.04f, row, [](float r, float g, float b) { return std::max({r, g, b}) > 0.55f; });
+    const int flag = popup.Count(0.12f, 0.24f, row - 0.04f, row, [](float r, float g, float b) {
+      return std::max({r, g, b}) > 0.55f;
+    });
     EXPECT_GT(flag, 900) << "a flag in the row at " << row;
   }
-  const int refresh = popup.Count(0.25f, 0.75f, 0.77f, 0.82f, [](float r, float g, float b) { return g > r + 0.3f && g > b + 0.2f; });
+  const int refresh = popup.Count(0.25f, 0.75f, 0.77f, 0.82f,
+                                  [](float r, float g, float b) { return g > r + 0.3f && g > b + 0.2f; });
   EXPECT_GT(refresh, 6000) << "the refresh button";
 
   std::ofstream(script, std::ios::app) << "2.50 down 430 370\n2.60 up 430 370\n";
   const fs::path fightShot = dir / "fight.png";
   fs::remove_all(dir / "data");
-  run = Skarrow("play --fixed-step --seed 3 --set isHaveArena=true --script '" + script.string() + "' --screenshot '" +
-                fightShot.string() + "' --after-seconds 6.0 " + Common());
+  run = Skarrow("play --fixed-step --seed 3 --set isHaveArena=true --script '" + script.string() +
+                "' --screenshot '" + fightShot.string() + "' --after-seconds 6.0 " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture fight = Load(fightShot);
   ASSERT_EQ(fight.width, 540);
-  const int mine = fight.Count(0.04f, 0.42f, 0.18f, 0.23f, [](float r, float g, float b) { return b > r + 0.3f && b > 0.55f; });
+  const int mine = fight.Count(0.04f, 0.42f, 0.18f, 0.23f,
+                               [](float r, float g, float b) { return b > r + 0.3f && b > 0.55f; });
   EXPECT_GT(mine, 6000) << "the player's plate";
-  const int theirs = fight.Count(0.58f, 0.96f, 0.18f, 0.23f, [](float r, float g, float b) { return r > g + 0.3f && r > b + 0.3f; });
+  const int theirs = fight.Count(0.58f, 0.96f, 0.18f, 0.23f,
+                                 [](float r, float g, float b) { return r > g + 0.3f && r > b + 0.3f; });
   EXPECT_GT(theirs, 3000) << "the opponent's plate";
   // Over the enemy, against the sky: its flag, level and name.
   const engine::Color sky = fight.Patch(0.5f, 0.33f, 3);
@@ -444,9 +452,10 @@ TEST_F(WindowProgramTest, TheArenaPopupAndAnArenaFightWithTheEnemysPlate) {
 // the window and the way on back under it.
 TEST_F(WindowProgramTest, TheSlotMachineStoppedOnItsOutcome) {
   const fs::path shot = dir / "slot.png";
-  ProgramRun run = Skarrow("play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --set isHaveSlotMachine=true "
-                           "--set isUseNewGameOverUI=true --screenshot '" + shot.string() + "' --screenshot-on game-over " +
-                           Common());
+  ProgramRun run = Skarrow(
+      "play --autoplay --fixed-step --speed 8 --seed 1 --no-vsync --set isHaveSlotMachine=true "
+      "--set isUseNewGameOverUI=true --screenshot '" +
+      shot.string() + "' --screenshot-on game-over " + Common());
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture pic = Load(shot);
   ASSERT_EQ(pic.width, 540);
@@ -456,24 +465,28 @@ TEST_F(WindowProgramTest, TheSlotMachineStoppedOnItsOutcome) {
   auto gold = [](float r, float g, float b) { return r > 0.8f && g > 0.55f && g < 0.8f && b < 0.25f; };
   auto blue = [](float r, float g, float b) { return b > 0.75f && r < 0.35f && g < 0.55f; };
   auto green = [](float r, float g, float b) { return g > 0.55f && r < 0.3f && b < 0.45f; };
-  for (const auto& [name, rows] : {std::pair{"x3", plates(0.43f, 0.58f, gold)}, std::pair{"x1", plates(0.43f, 0.58f, blue)},
-                                    std::pair{"x2", plates(0.43f, 0.58f, green)}})
+  for (const auto& [name, rows] :
+       {std::pair{"x3", plates(0.43f, 0.58f, gold)}, std::pair{"x1", plates(0.43f, 0.58f, blue)},
+        std::pair{"x2", plates(0.43f, 0.58f, green)}})
     EXPECT_GT(rows, 1500) << name << " in the window";
   // The middle row shows one multiplier only: the outcome.
-  const int middle = std::max({plates(0.49f, 0.51f, gold), plates(0.49f, 0.51f, blue), plates(0.49f, 0.51f, green)});
+  const int middle =
+      std::max({plates(0.49f, 0.51f, gold), plates(0.49f, 0.51f, blue), plates(0.49f, 0.51f, green)});
   const int mixed = plates(0.49f, 0.51f, gold) + plates(0.49f, 0.51f, blue) + plates(0.49f, 0.51f, green);
   EXPECT_GT(middle, 800) << "the outcome in the middle";
   EXPECT_EQ(middle, mixed) << "a single plate in the middle row";
-  const int noThanks = pic.Count(0.3f, 0.7f, 0.72f, 0.77f, [](float r, float g, float b) { return r > 0.75f && g > 0.75f && b > 0.75f; });
+  const int noThanks = pic.Count(0.3f, 0.7f, 0.72f, 0.77f, [](float r, float g, float b) {
+    return r > 0.75f && g > 0.75f && b > 0.75f;
+  });
   EXPECT_GT(noThanks, 300) << "the buttons came back after the stop";
 }
-
 
 namespace {
 
 // The ACCEPT button's green in the lower middle of the screen.
 int AcceptGreen(const Picture& pic) {
-  return pic.Count(0.25f, 0.75f, 0.62f, 0.69f, [](float r, float g, float b) { return g > 0.6f && r < 0.35f && b < 0.45f; });
+  return pic.Count(0.25f, 0.75f, 0.62f, 0.69f,
+                   [](float r, float g, float b) { return g > 0.6f && r < 0.35f && b < 0.45f; });
 }
 
 }  // namespace
@@ -492,7 +505,8 @@ TEST_F(WindowProgramTest, ConsentIsAskedOnTheFirstStartOnly) {
 
   const fs::path script = dir / "accept.txt";
   std::ofstream(script) << "0.50 down 270 630\n0.60 up 270 630\n3.00 quit\n";
-  run = Skarrow("play --fixed-step --env development --script '" + script.string() + "' " + CommonWithConsent());
+  run = Skarrow("play --fixed-step --env development --script '" + script.string() + "' " +
+                CommonWithConsent());
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("level 1:"), std::string::npos) << "accepting starts the game\n" << run.output;
 

@@ -45,7 +45,8 @@ float Audio::ClipLength(std::string_view clipName) {
 void Audio::Play(std::string_view clipName, float volume, float pitch) {
   const AudioClip* clip = FindClip(clipName);
   if (!clip) {
-    if (S().warned.emplace(clipName).second) Log::Warning("audio: no clip named '" + std::string(clipName) + "'");
+    if (S().warned.emplace(clipName).second)
+      Log::Warning("audio: no clip named '" + std::string(clipName) + "'");
     return;
   }
   if (!std::isfinite(volume)) volume = 0.0f;

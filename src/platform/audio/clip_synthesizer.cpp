@@ -50,7 +50,8 @@ AudioClip ClipSynthesizer::CannonShot(const char* name, std::uint32_t seed, floa
     lower += (low - lower) * 0.06f;
     const float crack = n * std::exp(-t * 60.0f) * 0.5f;
     const float body = (low * 0.8f + lower * 2.5f) * std::exp(-t * 3.2f);
-    const float thump = std::sin(kTwoPi * (48.0f * boom * t + 30.0f * (1.0f - std::exp(-t * 8.0f)))) * std::exp(-t * 5.0f);
+    const float thump =
+        std::sin(kTwoPi * (48.0f * boom * t + 30.0f * (1.0f - std::exp(-t * 8.0f)))) * std::exp(-t * 5.0f);
     const float attack = std::min(1.0f, t * 400.0f);
     c.samples[i] = attack * (crack + body + thump * 0.9f);
   }
@@ -123,7 +124,8 @@ AudioClip ClipSynthesizer::Click(const char* name) const {
   AudioClip c = MakeClip(name, m_Rate, 0.06f);
   for (std::size_t i = 0; i < c.samples.size(); ++i) {
     const float t = static_cast<float>(i) / m_Rate;
-    c.samples[i] = (std::sin(kTwoPi * 1900.0f * t) + 0.5f * std::sin(kTwoPi * 3100.0f * t)) * std::exp(-t * 90.0f);
+    c.samples[i] =
+        (std::sin(kTwoPi * 1900.0f * t) + 0.5f * std::sin(kTwoPi * 3100.0f * t)) * std::exp(-t * 90.0f);
   }
   Normalise(c.samples, 0.6f);
   return c;

@@ -16,9 +16,15 @@ HeadlessBackend::HeadlessBackend(Options options) : m_Options(options) {
 void HeadlessBackend::ApplyQueuedInput() {
   for (const auto& a : m_Queued) {
     switch (a.kind) {
-      case PointerAction::Down: Input::FeedPress(0, a.position); break;
-      case PointerAction::Move: Input::FeedMove(a.position); break;
-      case PointerAction::Up: Input::FeedRelease(0, a.position); break;
+      case PointerAction::Down:
+        Input::FeedPress(0, a.position);
+        break;
+      case PointerAction::Move:
+        Input::FeedMove(a.position);
+        break;
+      case PointerAction::Up:
+        Input::FeedRelease(0, a.position);
+        break;
     }
   }
   m_Queued.clear();

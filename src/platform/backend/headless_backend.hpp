@@ -1,8 +1,7 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <functional>
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include "platform/backend/engine_runtime.hpp"

@@ -58,7 +58,8 @@ PointerScript::Result PointerScript::Parse(std::istream& in, const std::string& 
     else if (verb == "quit")
       a.kind = Kind::Quit;
     else
-      return Where(sourceName, line) + "unknown action '" + verb + "' (expected down, move, up, type or quit)";
+      return Where(sourceName, line) + "unknown action '" + verb +
+             "' (expected down, move, up, type or quit)";
     if (a.kind == Kind::Type) {
       if (!(words >> a.text)) return Where(sourceName, line) + "'type' needs the word to type";
     } else if (a.kind != Kind::Quit) {

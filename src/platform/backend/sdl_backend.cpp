@@ -127,7 +127,8 @@ void SdlBackend::UpdateScreenSize() {
 
 float SdlBackend::NextDelta() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  const double seconds = static_cast<double>(now - m_LastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double seconds =
+      static_cast<double>(now - m_LastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
   m_LastCounter = now;
   if (m_Options.fixedStep > 0.0f) return m_Options.fixedStep * m_Options.speed;
   // The first frame has no previous one; give it a normal step.
@@ -177,26 +178,40 @@ void SdlBackend::Pointer(PointerKind kind, glm::vec2 windowPixel) {
   const glm::vec2 screen{windowPixel.x * sx, static_cast<float>(Screen::height()) - windowPixel.y * sy};
   if (m_PointerFilter && m_PointerFilter(kind, screen)) return;
   switch (kind) {
-    case PointerKind::Down: Input::FeedPress(0, screen); break;
-    case PointerKind::Move: Input::FeedMove(screen); break;
-    case PointerKind::Up: Input::FeedRelease(0, screen); break;
+    case PointerKind::Down:
+      Input::FeedPress(0, screen);
+      break;
+    case PointerKind::Move:
+      Input::FeedMove(screen);
+      break;
+    case PointerKind::Up:
+      Input::FeedRelease(0, screen);
+      break;
   }
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
   if (m_EventHook) m_EventHook(e);
   switch (e.type) {
-    case SDL_QUIT: m_Closed = true; break;
+    case SDL_QUIT:
+      m_Closed = true;
+      break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      if (e.button.button == SDL_BUTTON_LEFT)
+        PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      if (e.button.button == SDL_BUTTON_LEFT)
+        PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
       break;
-    case SDL_MOUSEMOTION: PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}); break;
+    case SDL_MOUSEMOTION:
+      PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateScreenSize();
+          break;
         // Leaving the window is what a phone's home button is: the game pauses (and saves).
         case SDL_WINDOWEVENT_FOCUS_LOST:
           m_FocusPaused = true;
@@ -218,10 +233,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
           }
           UpdateScreenSize();
           break;
-        default: break;
+        default:
+          break;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

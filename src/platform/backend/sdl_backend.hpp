@@ -1,10 +1,10 @@
 #pragma once
 
 #include <SDL.h>
-#include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <array>
+#include <glm/vec2.hpp>
 
 namespace engine {
 

@@ -33,7 +33,8 @@ void AnchorOcclusion::Resolve(const Camera& camera, int width, int height) {
     const Vector4 clip = viewProj * Vector4(p.world, 1.0f);
     const float sx = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
     const float sy = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
-    if (!(sx >= 0.0f && sy >= 0.0f && sx < static_cast<float>(width) && sy < static_cast<float>(height))) continue;
+    if (!(sx >= 0.0f && sy >= 0.0f && sx < static_cast<float>(width) && sy < static_cast<float>(height)))
+      continue;
     p.x = static_cast<int>(sx);
     p.y = static_cast<int>(sy);
     p.read = true;
@@ -46,7 +47,8 @@ void AnchorOcclusion::Resolve(const Camera& camera, int width, int height) {
   glBindBuffer(GL_PIXEL_PACK_BUFFER, m_Buffer);
   if (m_BufferFloats < reads) {
     m_BufferFloats = std::max<std::size_t>(reads, 16);
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(m_BufferFloats * sizeof(float)), nullptr, GL_STREAM_READ);
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(m_BufferFloats * sizeof(float)), nullptr,
+                 GL_STREAM_READ);
   }
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   std::size_t slot = 0;
@@ -56,7 +58,8 @@ void AnchorOcclusion::Resolve(const Camera& camera, int width, int height) {
     ++slot;
   }
   m_Depths.resize(reads);
-  const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(reads * sizeof(float)), GL_MAP_READ_BIT);
+  const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
+                                        static_cast<GLsizeiptr>(reads * sizeof(float)), GL_MAP_READ_BIT);
   if (mapped) {
     std::memcpy(m_Depths.data(), mapped, reads * sizeof(float));
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);

@@ -45,8 +45,8 @@ class AnchorOcclusion {
  private:
   struct Point {
     Vector3 world{0.0f};
-    int x = 0, y = 0;          // pixel read, when `read`
-    float distance = 0.0f;     // along the view direction
+    int x = 0, y = 0;       // pixel read, when `read`
+    float distance = 0.0f;  // along the view direction
     bool read = false;
     bool visible = true;
   };

@@ -47,9 +47,12 @@ Mesh BuiltinMeshes::Sphere(float radius, int slices, int stacks, const Color& co
   for (int j = 0; j < stacks; ++j)
     for (int i = 0; i < slices; ++i) {
       const Vector3 a = P(i, j), b = P(i + 1, j), c = P(i + 1, j + 1), d = P(i, j + 1);
-      if (j == 0) m.AddTriangle(a, c, d, color);
-      else if (j == stacks - 1) m.AddTriangle(a, b, d, color);
-      else m.AddQuad(a, b, c, d, color);
+      if (j == 0)
+        m.AddTriangle(a, c, d, color);
+      else if (j == stacks - 1)
+        m.AddTriangle(a, b, d, color);
+      else
+        m.AddQuad(a, b, c, d, color);
     }
   return m;
 }
@@ -61,8 +64,10 @@ Mesh BuiltinMeshes::Cylinder(float radius, float height, int slices, const Color
   const float h = height * 0.5f;
   for (int i = 0; i < slices; ++i) {
     const float a0 = 6.2831853f * i / slices, a1 = 6.2831853f * (i + 1) / slices;
-    const Vector3 p0(std::cos(a0) * radius, 0, std::sin(a0) * radius), p1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
-    m.AddQuad(p0 + Vector3(0, -h, 0), p1 + Vector3(0, -h, 0), p1 + Vector3(0, h, 0), p0 + Vector3(0, h, 0), color);
+    const Vector3 p0(std::cos(a0) * radius, 0, std::sin(a0) * radius),
+        p1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
+    m.AddQuad(p0 + Vector3(0, -h, 0), p1 + Vector3(0, -h, 0), p1 + Vector3(0, h, 0), p0 + Vector3(0, h, 0),
+              color);
     m.AddTriangle(Vector3(0, h, 0), p0 + Vector3(0, h, 0), p1 + Vector3(0, h, 0), color);
     m.AddTriangle(Vector3(0, -h, 0), p1 + Vector3(0, -h, 0), p0 + Vector3(0, -h, 0), color);
   }

@@ -41,7 +41,8 @@ void DemoDirector::Update() {
     p.y = 0.35f * std::sin(t * 1.1f + phase);
     s->set_localPosition(p);
     Vector3 e = s->localEulerAngles();
-    s->set_localEulerAngles(Vector3(2.0f * std::sin(t * 0.9f + phase), e.y, 3.0f * std::sin(t * 1.3f + phase)));
+    s->set_localEulerAngles(
+        Vector3(2.0f * std::sin(t * 0.9f + phase), e.y, 3.0f * std::sin(t * 1.3f + phase)));
   }
   if (Transform* r = reticle.Get()) {
     const float k = 1.0f + 0.08f * std::sin(t * 5.0f);

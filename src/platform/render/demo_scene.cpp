@@ -36,9 +36,9 @@ std::shared_ptr<const Mesh> ShipMesh(const Color& hull, const Color& deck, float
   m.Append(BuiltinMeshes::Box({w * 1.02f, 0.25f, length * 1.0f}, deck, {0.0f, 1.3f, 0.0f}));
   m.Append(BuiltinMeshes::Box({w * 0.7f, 1.6f, length * 0.3f}, white, {0.0f, 2.2f, -length * 0.12f}));
   m.Append(BuiltinMeshes::Box({w * 0.55f, 1.1f, length * 0.16f}, white, {0.0f, 3.5f, -length * 0.06f}));
-  m.Append(BuiltinMeshes::Box({w * 0.3f, 2.2f, w * 0.3f}, dark, {0.0f, 3.6f, -length * 0.3f}));  // funnel
-  m.Append(BuiltinMeshes::Box({0.18f, 5.5f, 0.18f}, dark, {0.0f, 5.4f, length * 0.08f}));        // mast
-  m.Append(BuiltinMeshes::Box({w * 0.5f, 0.7f, w * 0.5f}, dark, {0.0f, 1.8f, length * 0.3f}));   // turret
+  m.Append(BuiltinMeshes::Box({w * 0.3f, 2.2f, w * 0.3f}, dark, {0.0f, 3.6f, -length * 0.3f}));      // funnel
+  m.Append(BuiltinMeshes::Box({0.18f, 5.5f, 0.18f}, dark, {0.0f, 5.4f, length * 0.08f}));            // mast
+  m.Append(BuiltinMeshes::Box({w * 0.5f, 0.7f, w * 0.5f}, dark, {0.0f, 1.8f, length * 0.3f}));       // turret
   m.Append(BuiltinMeshes::Box({0.25f, 0.25f, length * 0.22f}, dark, {0.0f, 1.9f, length * 0.45f}));  // barrel
   return std::make_shared<const Mesh>(std::move(m));
 }
@@ -48,14 +48,20 @@ std::shared_ptr<const Mesh> IslandMesh(float radius, float height, unsigned seed
   Mesh m;
   m.name = "demo island";
   const int n = 9;
-  const Color rock{0.42f, 0.40f, 0.36f, 1.0f}, grass{0.30f, 0.50f, 0.26f, 1.0f}, sand{0.80f, 0.74f, 0.55f, 1.0f};
-  auto jitter = [&](int i) { return 0.75f + 0.5f * std::fmod(std::sin(static_cast<float>(i * 12.9898f + seed)) * 43758.5f, 1.0f) * (i % 2 ? 1.0f : -0.4f); };
+  const Color rock{0.42f, 0.40f, 0.36f, 1.0f}, grass{0.30f, 0.50f, 0.26f, 1.0f},
+      sand{0.80f, 0.74f, 0.55f, 1.0f};
+  auto jitter = [&](int i) {
+    return 0.75f + 0.5f * std::fmod(std::sin(static_cast<float>(i * 12.9898f + seed)) * 43758.5f, 1.0f) *
+                       (i % 2 ? 1.0f : -0.4f);
+  };
   const Vector3 peak(0.0f, height, 0.0f);
   for (int i = 0; i < n; ++i) {
     const float a0 = 6.2831853f * i / n, a1 = 6.2831853f * (i + 1) / n;
     const float r0 = radius * jitter(i), r1 = radius * jitter((i + 1) % n);
-    const Vector3 b0(std::cos(a0) * r0, -0.5f, std::sin(a0) * r0), b1(std::cos(a1) * r1, -0.5f, std::sin(a1) * r1);
-    const Vector3 m0 = b0 * 0.55f + Vector3(0.0f, height * 0.45f, 0.0f), m1 = b1 * 0.55f + Vector3(0.0f, height * 0.45f, 0.0f);
+    const Vector3 b0(std::cos(a0) * r0, -0.5f, std::sin(a0) * r0),
+        b1(std::cos(a1) * r1, -0.5f, std::sin(a1) * r1);
+    const Vector3 m0 = b0 * 0.55f + Vector3(0.0f, height * 0.45f, 0.0f),
+                  m1 = b1 * 0.55f + Vector3(0.0f, height * 0.45f, 0.0f);
     m.AddQuad(b0 * 1.15f + Vector3(0, -0.3f, 0), b1 * 1.15f + Vector3(0, -0.3f, 0), b1, b0, sand);
     m.AddQuad(b0, b1, m1, m0, grass);
     m.AddTriangle(m0, m1, peak, i % 3 == 0 ? grass : rock);
@@ -63,7 +69,8 @@ std::shared_ptr<const Mesh> IslandMesh(float radius, float height, unsigned seed
   return std::make_shared<const Mesh>(std::move(m));
 }
 
-GameObject* Ship(Scene& scene, const char* name, const std::shared_ptr<const Mesh>& mesh, const Vector3& at, float yaw) {
+GameObject* Ship(Scene& scene, const char* name, const std::shared_ptr<const Mesh>& mesh, const Vector3& at,
+                 float yaw) {
   GameObject* go = scene.CreateGameObject(name);
   go->transform()->set_localPosition(at);
   go->transform()->set_localEulerAngles({0.0f, yaw, 0.0f});
@@ -74,8 +81,8 @@ GameObject* Ship(Scene& scene, const char* name, const std::shared_ptr<const Mes
 // Faces the demo camera: sprites show their -Z side.
 Quaternion FacingCamera(const Vector3& at) { return LookRotation(at - kCameraAt); }
 
-RectTransform* Element(Scene& scene, const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 pos,
-                       Vector2 size) {
+RectTransform* Element(Scene& scene, const char* name, Transform* parent, Vector2 anchor, Vector2 pivot,
+                       Vector2 pos, Vector2 size) {
   GameObject* go = scene.CreateGameObject(name, parent);
   auto* rt = go->AddComponent<RectTransform>();
   rt->anchorMin = rt->anchorMax = anchor;
@@ -85,7 +92,8 @@ RectTransform* Element(Scene& scene, const char* name, Transform* parent, Vector
   return rt;
 }
 
-Text* AddText(GameObject* go, const char* text, float size, TextAlignment align, const Color& color = Color(1.0f)) {
+Text* AddText(GameObject* go, const char* text, float size, TextAlignment align,
+              const Color& color = Color(1.0f)) {
   auto* t = go->AddComponent<Text>();
   t->text = text;
   t->fontSize = size;
@@ -118,8 +126,9 @@ void DemoScene::Build(Scene& scene) {
   water->waveLength = 26.0f;
   water->waveSpeed = 5.0f;
 
-  for (auto [x, z, r, h] : {std::array<float, 4>{-120.0f, 330.0f, 38.0f, 26.0f}, {150.0f, 380.0f, 50.0f, 34.0f},
-                           {60.0f, 420.0f, 30.0f, 18.0f}}) {
+  for (auto [x, z, r, h] : {std::array<float, 4>{-120.0f, 330.0f, 38.0f, 26.0f},
+                            {150.0f, 380.0f, 50.0f, 34.0f},
+                            {60.0f, 420.0f, 30.0f, 18.0f}}) {
     GameObject* island = scene.CreateGameObject("Island");
     island->transform()->set_localPosition({x, 0.0f, z});
     island->AddComponent<MeshRenderer>()->mesh = IslandMesh(r, h, static_cast<unsigned>(x));
@@ -251,11 +260,14 @@ void DemoScene::Build(Scene& scene) {
           TextAlignment::Left);
   RectTransform* gold = Element(scene, "Gold", c, {1, 1}, {1, 1}, {-44, -44}, {340, 100});
   gold->gameObject()->AddComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.45f);
-  auto* coin = Element(scene, "Coin", gold->transform(), {0, 0.5f}, {0.5f, 0.5f}, {56, 0}, {76, 76})->gameObject()->AddComponent<Image>();
+  auto* coin = Element(scene, "Coin", gold->transform(), {0, 0.5f}, {0.5f, 0.5f}, {56, 0}, {76, 76})
+                   ->gameObject()
+                   ->AddComponent<Image>();
   coin->sprite = "coin";
   coin->color = Color(1.0f, 0.78f, 0.18f, 1.0f);
-  AddText(Element(scene, "Amount", gold->transform(), {1, 0.5f}, {1, 0.5f}, {-28, 0}, {220, 90})->gameObject(), "1,250", 56.0f,
-          TextAlignment::Right, Color(1.0f, 0.92f, 0.6f, 1.0f));
+  AddText(
+      Element(scene, "Amount", gold->transform(), {1, 0.5f}, {1, 0.5f}, {-28, 0}, {220, 90})->gameObject(),
+      "1,250", 56.0f, TextAlignment::Right, Color(1.0f, 0.92f, 0.6f, 1.0f));
 
   AddText(Element(scene, "Praise", c, {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 120})->gameObject(),
           "<color=#FFD23C>GREAT</color> SHOT!", 84.0f, TextAlignment::Center);
@@ -273,8 +285,9 @@ void DemoScene::Build(Scene& scene) {
   RectTransform* tap = Element(scene, "Tap Button", c, {0.5f, 0}, {0.5f, 0}, {0, 150}, {640, 160});
   tap->gameObject()->AddComponent<Image>()->color = Color(0.20f, 0.70f, 0.34f, 1.0f);
   tap->gameObject()->AddComponent<Button>();
-  AddText(Element(scene, "Label", tap->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 160})->gameObject(),
-          "TAP TO FIRE", 66.0f, TextAlignment::Center);
+  AddText(
+      Element(scene, "Label", tap->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 160})->gameObject(),
+      "TAP TO FIRE", 66.0f, TextAlignment::Center);
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 std::optional<fs::path> FontLocator::Find(const std::string& fileName) {
   std::vector<fs::path> roots;
   if (const char* v = std::getenv("XDG_DATA_HOME"); v && *v) roots.push_back(fs::path(v) / "fonts");
-  if (const char* home = std::getenv("HOME"); home && *home) roots.push_back(fs::path(home) / ".local/share/fonts");
+  if (const char* home = std::getenv("HOME"); home && *home)
+    roots.push_back(fs::path(home) / ".local/share/fonts");
   std::string dirs = "/usr/local/share:/usr/share";
   if (const char* v = std::getenv("XDG_DATA_DIRS"); v && *v) dirs = v;
   std::stringstream list(dirs);
@@ -23,7 +24,8 @@ std::optional<fs::path> FontLocator::Find(const std::string& fileName) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) continue;
     // The usual place first, then anywhere below the folder.
-    for (const fs::path& guess : {root / "truetype/dejavu" / fileName, root / "dejavu" / fileName, root / fileName})
+    for (const fs::path& guess :
+         {root / "truetype/dejavu" / fileName, root / "dejavu" / fileName, root / fileName})
       if (fs::is_regular_file(guess, ec)) return guess;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
@@ -33,7 +35,8 @@ std::optional<fs::path> FontLocator::Find(const std::string& fileName) {
 }
 
 std::string FontLocator::MissingMessage(const std::string& fileName) {
-  return "the font " + fileName + " was not found in the system's font folders; install fonts-dejavu-core (scripts/setup.sh does)";
+  return "the font " + fileName +
+         " was not found in the system's font folders; install fonts-dejavu-core (scripts/setup.sh does)";
 }
 
 }  // namespace engine

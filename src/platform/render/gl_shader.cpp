@@ -29,7 +29,8 @@ GlShader::~GlShader() {
   if (m_Program) glDeleteProgram(m_Program);
 }
 
-std::optional<std::string> GlShader::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+std::optional<std::string> GlShader::Build(const char* name, const char* vertexSource,
+                                           const char* fragmentSource) {
   std::string error;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
   if (!vs) return std::string(name) + " vertex shader: " + error;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/log/log.hpp"
@@ -23,13 +22,13 @@ const Vector3 kSunColor{0.78f, 0.74f, 0.66f};
 const Vector3 kSkyAmbient{0.50f, 0.56f, 0.66f};
 const Vector3 kGroundAmbient{0.26f, 0.27f, 0.30f};
 
-#define SK_FOG_GLSL                                                        \
-  "uniform vec3 uCamPos; uniform vec3 uFogColor;\n"                        \
-  "uniform float uFogStart; uniform float uFogEnd;\n"                      \
-  "vec3 ApplyFog(vec3 col, vec3 world) {\n"                                \
-  "  float d = length(uCamPos - world);\n"                                 \
+#define SK_FOG_GLSL                                                                  \
+  "uniform vec3 uCamPos; uniform vec3 uFogColor;\n"                                  \
+  "uniform float uFogStart; uniform float uFogEnd;\n"                                \
+  "vec3 ApplyFog(vec3 col, vec3 world) {\n"                                          \
+  "  float d = length(uCamPos - world);\n"                                           \
   "  float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);\n" \
-  "  return mix(col, uFogColor, f * f * (3.0 - 2.0 * f));\n"                \
+  "  return mix(col, uFogColor, f * f * (3.0 - 2.0 * f));\n"                         \
   "}\n"
 
 const char* kMeshVs = R"(#version 330 core
@@ -337,8 +336,11 @@ void SceneRenderer::Render(const Scene& scene, int width, int height, float seco
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-      case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-      case CameraClearFlags::Nothing: break;
+      case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClearFlags::Nothing:
+        break;
     }
   }
 
@@ -443,7 +445,8 @@ void SceneRenderer::DrawSprites(const Matrix4& viewProj, const Vector3& camPos, 
     InsertionSort(m_List.sprites.begin(), m_List.sprites.end(), [&](SpriteRenderer* a, SpriteRenderer* b) {
       if (a->onTop != b->onTop) return b->onTop;
       if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-      return glm::length(a->transform()->position() - camPos) > glm::length(b->transform()->position() - camPos);
+      return glm::length(a->transform()->position() - camPos) >
+             glm::length(b->transform()->position() - camPos);
     });
   }
   m_SpriteShader.Use();
@@ -465,9 +468,12 @@ void SceneRenderer::DrawSprites(const Matrix4& viewProj, const Vector3& camPos, 
       for (const PicturePart& part : *picture) {
         const Vector2 centre = (part.min + part.max) * 0.5f - Vector2(0.5f);
         const Vector2 extent = part.max - part.min;
-        SetMat(model, base * glm::translate(Matrix4(1.0f), Vector3(centre, 0.0f)) * glm::scale(Matrix4(1.0f), Vector3(extent, 1.0f)));
-        SetVec4(color, Color(part.color.r * s->color.r, part.color.g * s->color.g, part.color.b * s->color.b, part.color.a * s->color.a));
-        glUniform1i(shape, part.kind == PicturePart::Kind::Circle ? SpriteShapes::Circle : SpriteShapes::Quad);
+        SetMat(model, base * glm::translate(Matrix4(1.0f), Vector3(centre, 0.0f)) *
+                          glm::scale(Matrix4(1.0f), Vector3(extent, 1.0f)));
+        SetVec4(color, Color(part.color.r * s->color.r, part.color.g * s->color.g, part.color.b * s->color.b,
+                             part.color.a * s->color.a));
+        glUniform1i(shape,
+                    part.kind == PicturePart::Kind::Circle ? SpriteShapes::Circle : SpriteShapes::Quad);
         glDrawArrays(GL_TRIANGLES, 0, 6);
       }
       ++m_Stats.sprites;
@@ -492,7 +498,8 @@ void SceneRenderer::DrawParticles(const Matrix4& viewProj, const Camera& camera)
     // Local particles turn and move with their effect (not scaled).
     Matrix4 toWorld(1.0f);
     if (effect->simulationSpace == ParticleSimulationSpace::Local && effect->transform())
-      toWorld = glm::translate(Matrix4(1.0f), effect->transform()->position()) * glm::mat4_cast(effect->transform()->rotation());
+      toWorld = glm::translate(Matrix4(1.0f), effect->transform()->position()) *
+                glm::mat4_cast(effect->transform()->rotation());
     for (const Particle& p : effect->particles()) {
       const Vector3 c = Vector3(toWorld * Vector4(p.position, 1.0f));
       const float h = p.size * 0.5f;
@@ -500,8 +507,9 @@ void SceneRenderer::DrawParticles(const Matrix4& viewProj, const Camera& camera)
       const Vector3 corners[6] = {c - r - u, c + r - u, c + r + u, c - r - u, c + r + u, c - r + u};
       const float uvs[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
       for (int i = 0; i < 6; ++i)
-        m_ParticleVertices.insert(m_ParticleVertices.end(), {corners[i].x, corners[i].y, corners[i].z, uvs[i][0], uvs[i][1],
-                                                             p.color.r, p.color.g, p.color.b, p.color.a});
+        m_ParticleVertices.insert(m_ParticleVertices.end(),
+                                  {corners[i].x, corners[i].y, corners[i].z, uvs[i][0], uvs[i][1], p.color.r,
+                                   p.color.g, p.color.b, p.color.a});
       ++m_Stats.particles;
     }
   }

@@ -23,7 +23,8 @@ ImU32 Scale(ImU32 c, float k) {
 
 std::optional<SpriteShapes::Shape> SpriteShapes::Find(std::string_view name) {
   std::string n(name);
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(n.begin(), n.end(), n.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   struct Named {
     std::string_view name;
     Shape shape;
@@ -98,7 +99,9 @@ void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float
   switch (shape) {
     case None:
       break;
-    case Quad: list->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, rounding); break;
+    case Quad:
+      list->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, rounding);
+      break;
     case RoundRect:
       list->AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), color, std::max(rounding, std::min(w, h) * 0.16f));
       break;
@@ -183,8 +186,12 @@ void SpriteShapes::Draw(ImDrawList* list, Shape shape, float x0, float y0, float
       list->AddRectFilled(at(0.18f, 0.08f), at(0.9f, 0.58f), color);
       list->AddRectFilled(at(0.18f, 0.25f), at(0.9f, 0.41f), Scale(color, 0.65f));
       break;
-    case Circle: list->AddCircleFilled(c, r, color, segments); break;
-    case Ring: list->AddCircle(c, r * 0.86f, color, segments, r * 0.28f); break;
+    case Circle:
+      list->AddCircleFilled(c, r, color, segments);
+      break;
+    case Ring:
+      list->AddCircle(c, r * 0.86f, color, segments, r * 0.28f);
+      break;
     case Reticle: {
       const float t = std::max(r * 0.07f, 1.5f);
       list->AddCircle(c, r * 0.92f, color, segments, t);

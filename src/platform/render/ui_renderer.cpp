@@ -17,7 +17,6 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
-#include "platform/ui/rich_text.hpp"
 #include "platform/ui/list_view.hpp"
 #include "platform/ui/rich_text.hpp"
 #include "platform/ui/sprite_pictures.hpp"
@@ -312,10 +311,12 @@ void UiRenderer::DrawElement(const GameObject* go, const Vector2& parentMin, con
     const auto shape = SpriteShapes::Of(image->sprite);
     const std::vector<PicturePart>* picture = SpritePictures::Find(image->sprite);
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-    const float rounding = go->GetComponent<Button>() && shape == SpriteShapes::Quad ? std::min(x1 - x0, y1 - y0) * 0.22f : 0.0f;
+    const float rounding =
+        go->GetComponent<Button>() && shape == SpriteShapes::Quad ? std::min(x1 - x0, y1 - y0) * 0.22f : 0.0f;
     if (picture) {
       for (const PicturePart& part : *picture) {
-        const Color tinted(part.color.r * color.r, part.color.g * color.g, part.color.b * color.b, part.color.a * color.a);
+        const Color tinted(part.color.r * color.r, part.color.g * color.g, part.color.b * color.b,
+                           part.color.a * color.a);
         // Fractions measured from the bottom; the draw list's y grows downwards.
         const float px0 = x0 + (x1 - x0) * part.min.x, px1 = x0 + (x1 - x0) * part.max.x;
         const float py0 = y1 - (y1 - y0) * part.max.y, py1 = y1 - (y1 - y0) * part.min.y;

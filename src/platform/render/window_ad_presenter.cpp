@@ -20,9 +20,11 @@ WindowAdPresenter::Box WindowAdPresenter::CloseButton(glm::vec2 size) {
   return {size.x - m - s, size.y - m - s, size.x - m, size.y - m};
 }
 
-WindowAdPresenter::Box WindowAdPresenter::BannerBox(sdk::BannerPosition position, float heightPixels, glm::vec2 size) {
+WindowAdPresenter::Box WindowAdPresenter::BannerBox(sdk::BannerPosition position, float heightPixels,
+                                                    glm::vec2 size) {
   const float h = std::clamp(heightPixels, 1.0f, size.y);
-  return position == sdk::BannerPosition::TopCenter ? Box{0.0f, size.y - h, size.x, size.y} : Box{0.0f, 0.0f, size.x, h};
+  return position == sdk::BannerPosition::TopCenter ? Box{0.0f, size.y - h, size.x, size.y}
+                                                    : Box{0.0f, 0.0f, size.x, h};
 }
 
 void WindowAdPresenter::OnAdShown(sdk::AdMediationSdk&) {
@@ -54,8 +56,10 @@ bool WindowAdPresenter::HandlePointer(SdlBackend::PointerKind kind, glm::vec2 sc
       const Press was = m_Press;
       m_Press = Press::None;
       // A press counts where it both started and ended, like a button.
-      if (was == Press::Close && CloseButton(size).Contains(screen)) sdk->CloseShownAd();
-      else if (was == Press::Body && !CloseButton(size).Contains(screen)) sdk->ClickShownAd();
+      if (was == Press::Close && CloseButton(size).Contains(screen))
+        sdk->CloseShownAd();
+      else if (was == Press::Body && !CloseButton(size).Contains(screen))
+        sdk->ClickShownAd();
     }
     return true;
   }
@@ -68,7 +72,8 @@ bool WindowAdPresenter::HandlePointer(SdlBackend::PointerKind kind, glm::vec2 sc
       m_PressedBanner = banner.adUnitId;
       return true;
     }
-    if (kind == SdlBackend::PointerKind::Up && m_Press == Press::Banner && m_PressedBanner == banner.adUnitId) {
+    if (kind == SdlBackend::PointerKind::Up && m_Press == Press::Banner &&
+        m_PressedBanner == banner.adUnitId) {
       m_Press = Press::None;
       if (box.Contains(screen)) sdk->ClickBanner(banner.adUnitId);
       return true;
@@ -112,8 +117,9 @@ void WindowAdPresenter::Draw(ImDrawList* list, ImFont* font, float k) {
   if (!shown) return;
   const float w = size.x * k, h = size.y * k;
   const bool rewarded = shown->format == sdk::AdFormat::Rewarded;
-  list->AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, h), IM_COL32(12, 24, 52, 255), IM_COL32(12, 24, 52, 255),
-                                IM_COL32(4, 60, 92, 255), IM_COL32(4, 60, 92, 255));
+  list->AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, h), IM_COL32(12, 24, 52, 255),
+                                IM_COL32(12, 24, 52, 255), IM_COL32(4, 60, 92, 255),
+                                IM_COL32(4, 60, 92, 255));
   // A sun over a rolling sea, and a ship riding it.
   const float sway = std::sin(m_Seconds * 1.6f);
   list->AddCircleFilled(ImVec2(w * 0.5f, h * 0.40f), w * 0.2f, IM_COL32(255, 170, 60, 255), 64);
@@ -123,13 +129,15 @@ void WindowAdPresenter::Draw(ImDrawList* list, ImFont* font, float k) {
   }
   const ImVec2 ship(w * 0.5f + sway * w * 0.02f, h * 0.47f + sway * 3.0f);
   const float u = w * 0.06f;
-  const ImVec2 hull[] = {{ship.x - 3.2f * u, ship.y - 0.5f * u}, {ship.x + 3.6f * u, ship.y - 0.5f * u},
-                         {ship.x + 2.6f * u, ship.y + 0.9f * u}, {ship.x - 2.4f * u, ship.y + 0.9f * u}};
+  const ImVec2 hull[] = {{ship.x - 3.2f * u, ship.y - 0.5f * u},
+                         {ship.x + 3.6f * u, ship.y - 0.5f * u},
+                         {ship.x + 2.6f * u, ship.y + 0.9f * u},
+                         {ship.x - 2.4f * u, ship.y + 0.9f * u}};
   list->AddConvexPolyFilled(hull, 4, IM_COL32(170, 40, 40, 255));
-  list->AddRectFilled(ImVec2(ship.x - 1.4f * u, ship.y - 1.6f * u), ImVec2(ship.x + 1.2f * u, ship.y - 0.5f * u),
-                      IM_COL32(230, 230, 220, 255));
-  list->AddRectFilled(ImVec2(ship.x - 0.3f * u, ship.y - 2.8f * u), ImVec2(ship.x + 0.3f * u, ship.y - 1.6f * u),
-                      IM_COL32(60, 60, 70, 255));
+  list->AddRectFilled(ImVec2(ship.x - 1.4f * u, ship.y - 1.6f * u),
+                      ImVec2(ship.x + 1.2f * u, ship.y - 0.5f * u), IM_COL32(230, 230, 220, 255));
+  list->AddRectFilled(ImVec2(ship.x - 0.3f * u, ship.y - 2.8f * u),
+                      ImVec2(ship.x + 0.3f * u, ship.y - 1.6f * u), IM_COL32(60, 60, 70, 255));
   text(w * 0.11f, w * 0.5f, h * 0.13f, IM_COL32(255, 255, 255, 255), "SKARROW FLEET");
   text(w * 0.05f, w * 0.5f, h * 0.2f, IM_COL32(255, 220, 120, 255), "Command the seas. Free to play!");
   const ImVec2 b0(w * 0.2f, h * 0.72f), b1(w * 0.8f, h * 0.8f);
@@ -138,7 +146,8 @@ void WindowAdPresenter::Draw(ImDrawList* list, ImFont* font, float k) {
 
   char line[64];
   if (shown->secondsLeft > 0.0f)
-    std::snprintf(line, sizeof line, rewarded ? "Reward in %d s" : "Ad ends in %d s", static_cast<int>(std::ceil(shown->secondsLeft)));
+    std::snprintf(line, sizeof line, rewarded ? "Reward in %d s" : "Ad ends in %d s",
+                  static_cast<int>(std::ceil(shown->secondsLeft)));
   else
     std::snprintf(line, sizeof line, "%s", rewarded ? "Reward earned!" : "Thanks for watching");
   text(w * 0.045f, w * 0.5f, h * 0.88f, IM_COL32(255, 255, 255, 220), line);
@@ -154,8 +163,10 @@ void WindowAdPresenter::Draw(ImDrawList* list, ImFont* font, float k) {
     list->PathStroke(IM_COL32(255, 200, 60, 255), false, std::max(r * 0.14f, 2.0f));
   }
   const float x = r * 0.38f;
-  list->AddLine(ImVec2(c.x - x, c.y - x), ImVec2(c.x + x, c.y + x), IM_COL32(255, 255, 255, 255), std::max(r * 0.16f, 2.0f));
-  list->AddLine(ImVec2(c.x - x, c.y + x), ImVec2(c.x + x, c.y - x), IM_COL32(255, 255, 255, 255), std::max(r * 0.16f, 2.0f));
+  list->AddLine(ImVec2(c.x - x, c.y - x), ImVec2(c.x + x, c.y + x), IM_COL32(255, 255, 255, 255),
+                std::max(r * 0.16f, 2.0f));
+  list->AddLine(ImVec2(c.x - x, c.y + x), ImVec2(c.x + x, c.y - x), IM_COL32(255, 255, 255, 255),
+                std::max(r * 0.16f, 2.0f));
 }
 
 }  // namespace engine

@@ -26,8 +26,7 @@ class WaitUntil {
  public:
   WaitUntil(bool (*function)()) : m_Function(function) {}
   template <class F>
-    requires(!std::is_convertible_v<F &&, bool (*)()>)
-  WaitUntil(F&& predicate)
+  requires(!std::is_convertible_v<F&&, bool (*)()>) WaitUntil(F&& predicate)
       : m_Target(std::addressof(predicate)), m_Copy([](const void* target) {
           return std::function<bool()>(*static_cast<const std::remove_reference_t<F>*>(target));
         }) {

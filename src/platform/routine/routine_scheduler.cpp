@@ -113,13 +113,21 @@ bool RoutineScheduler::Step(Routine::Handle h, const Object* owner) {
   const int frame = Time::frameCount();
   bool ready = false;
   switch (p.wait) {
-    case Routine::WaitKind::None: ready = true; break;
-    case Routine::WaitKind::Frame: ready = frame > p.waitFrame; break;
-    case Routine::WaitKind::Scaled: ready = frame > p.waitFrame && Time::time() >= p.resumeAt; break;
+    case Routine::WaitKind::None:
+      ready = true;
+      break;
+    case Routine::WaitKind::Frame:
+      ready = frame > p.waitFrame;
+      break;
+    case Routine::WaitKind::Scaled:
+      ready = frame > p.waitFrame && Time::time() >= p.resumeAt;
+      break;
     case Routine::WaitKind::Realtime:
       ready = frame > p.waitFrame && Time::realtimeSinceStartup() >= p.resumeAt;
       break;
-    case Routine::WaitKind::Until: ready = frame > p.waitFrame && (!p.until || p.until()); break;
+    case Routine::WaitKind::Until:
+      ready = frame > p.waitFrame && (!p.until || p.until());
+      break;
     case Routine::WaitKind::Child:
       if (p.child && !p.child.done() && frame > p.waitFrame) {
         if (!Step(p.child, owner)) {
@@ -170,8 +178,9 @@ void RoutineScheduler::OnFrame(float, float) {
       again.handle = {};
     }
   }
-  m_Entries.erase(std::remove_if(m_Entries.begin(), m_Entries.end(), [](const Entry& e) { return !e.handle; }),
-                  m_Entries.end());
+  m_Entries.erase(
+      std::remove_if(m_Entries.begin(), m_Entries.end(), [](const Entry& e) { return !e.handle; }),
+      m_Entries.end());
 }
 
 RoutineId StartRoutine(Behaviour* owner, Routine routine) {

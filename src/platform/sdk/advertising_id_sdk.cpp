@@ -20,7 +20,8 @@ std::string AdvertisingIdSdk::MakeIdentifier(std::uint32_t seed) {
   // mt19937's output is fixed by the standard, unlike the distributions.
   std::mt19937 rng(SeedFor(seed, "advertising_id"));
   const std::uint32_t a = rng(), b = rng(), c = rng(), d = rng();
-  return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:04x}{:08x}", a, b >> 16, b & 0xFFFFu, c >> 16, c & 0xFFFFu, d);
+  return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:04x}{:08x}", a, b >> 16, b & 0xFFFFu, c >> 16,
+                     c & 0xFFFFu, d);
 }
 
 void AdvertisingIdSdk::RequestAdvertisingIdentifier(Callback onAnswer) {

@@ -9,9 +9,7 @@
 
 namespace engine::tween {
 
-inline Tween Linked(Tween t, Transform* tr) {
-  return t.SetTarget(tr).SetLink(Ref<Object>(tr->gameObject()));
-}
+inline Tween Linked(Tween t, Transform* tr) { return t.SetTarget(tr).SetLink(Ref<Object>(tr->gameObject())); }
 
 inline Tween Move(Transform* tr, const Vector3& to, float duration) {
   Ref<Transform> r(tr);
@@ -50,7 +48,8 @@ inline Tween MoveAxis(Transform* tr, int axis, float to, float duration, bool lo
                 tr);
 }
 
-inline Tween LocalRotate(Transform* tr, const Vector3& euler, float duration, RotateMode mode = RotateMode::Fast) {
+inline Tween LocalRotate(Transform* tr, const Vector3& euler, float duration,
+                         RotateMode mode = RotateMode::Fast) {
   Ref<Transform> r(tr);
   return Linked(ToEuler([r] { return r ? r->localEulerAngles() : Vector3(0.0f); },
                         [r](const Vector3& e) {

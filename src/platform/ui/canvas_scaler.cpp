@@ -20,8 +20,12 @@ float CanvasScaler::ScaleFactorFor(int w, int h) const {
       factor = std::exp2(std::log2(rw) * (1.0f - match) + std::log2(rh) * match);
       break;
     }
-    case ScreenMatchMode::Expand: factor = std::min(rw, rh); break;
-    case ScreenMatchMode::Shrink: factor = std::max(rw, rh); break;
+    case ScreenMatchMode::Expand:
+      factor = std::min(rw, rh);
+      break;
+    case ScreenMatchMode::Shrink:
+      factor = std::max(rw, rh);
+      break;
   }
   return factor > 0.0f ? factor : 1.0f;
 }

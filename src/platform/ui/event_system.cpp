@@ -28,8 +28,8 @@ bool& GlobalSwitch() {
 }
 
 // Depth-first in hierarchy order, the order graphics are drawn in.
-void Collect(const GameObject& go, int sortingOrder, Vector2 point, int& depth, std::vector<RaycastResult>& out,
-             bool isRoot) {
+void Collect(const GameObject& go, int sortingOrder, Vector2 point, int& depth,
+             std::vector<RaycastResult>& out, bool isRoot) {
   if (!go.activeSelf()) return;
   if (!isRoot) {
     if (auto* nested = go.GetComponent<Canvas>()) {
@@ -52,7 +52,8 @@ void Collect(const GameObject& go, int sortingOrder, Vector2 point, int& depth, 
                                      where.origin + where.scale * where.rect.max());
     if (r.Contains(point)) out.push_back({const_cast<GameObject*>(&go), g, sortingOrder, d});
   }
-  for (Transform* child : go.transform()->children()) Collect(*child->gameObject(), sortingOrder, point, depth, out, false);
+  for (Transform* child : go.transform()->children())
+    Collect(*child->gameObject(), sortingOrder, point, depth, out, false);
 }
 
 }  // namespace
@@ -71,7 +72,8 @@ bool EventSystem::acceptsInput() const { return GlobalSwitch() && isActiveAndEna
 void EventSystem::Awake() {
   auto& reg = Registry();
   if (current() && current() != this)
-    Log::Warning(fmt::format("a second EventSystem ('{}'): the first one stays current", gameObject()->name()));
+    Log::Warning(
+        fmt::format("a second EventSystem ('{}'): the first one stays current", gameObject()->name()));
   reg.emplace_back(this);
 }
 
@@ -152,8 +154,12 @@ void EventSystem::FeedKey(Key key) {
   InputField* f = m_Focused.Get();
   if (!f) return;
   switch (key) {
-    case Key::Backspace: f->Backspace(); break;
-    case Key::Enter: f->Submit(); break;
+    case Key::Backspace:
+      f->Backspace();
+      break;
+    case Key::Enter:
+      f->Submit();
+      break;
   }
 }
 

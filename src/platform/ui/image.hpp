@@ -23,7 +23,9 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
 
-  float clampedFillAmount() const { return fillAmount < 0.0f ? 0.0f : (fillAmount > 1.0f ? 1.0f : fillAmount); }
+  float clampedFillAmount() const {
+    return fillAmount < 0.0f ? 0.0f : (fillAmount > 1.0f ? 1.0f : fillAmount);
+  }
 };
 
 }  // namespace engine

@@ -65,10 +65,12 @@ int InputField::length() const { return CountCodePoints(m_Text); }
 
 bool InputField::Accepts(char32_t cp) const {
   switch (contentType) {
-    case ContentType::Standard: return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0);
+    case ContentType::Standard:
+      return cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0);
     case ContentType::Alphanumeric:
       return (cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
-    case ContentType::Integer: return (cp >= '0' && cp <= '9') || (cp == '-' && m_Text.empty());
+    case ContentType::Integer:
+      return (cp >= '0' && cp <= '9') || (cp == '-' && m_Text.empty());
   }
   return false;
 }

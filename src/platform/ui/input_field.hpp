@@ -22,7 +22,7 @@ class InputField : public Behaviour, public IPointerHandler {
  public:
   enum class ContentType { Standard, Alphanumeric, Integer };
 
-  Ref<Text> textComponent;  // shows the text
+  Ref<Text> textComponent;   // shows the text
   Ref<Graphic> placeholder;  // shown while the text is empty
   ContentType contentType = ContentType::Standard;
   int characterLimit = 0;  // in characters (not bytes); 0 = no limit

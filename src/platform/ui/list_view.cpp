@@ -170,13 +170,14 @@ void ListView::UpdateVisible() {
     int lo = 0, hi = n;
     while (lo < hi) {
       const int mid = (lo + hi) / 2;
-      if (m_Top[static_cast<size_t>(mid)] + m_Sizes[static_cast<size_t>(mid)] > top) hi = mid;
-      else lo = mid + 1;
+      if (m_Top[static_cast<size_t>(mid)] + m_Sizes[static_cast<size_t>(mid)] > top)
+        hi = mid;
+      else
+        lo = mid + 1;
     }
     first = lo;
   }
-  const int last =
-      static_cast<int>(std::lower_bound(m_Top.begin(), m_Top.end(), bottom) - m_Top.begin()) - 1;
+  const int last = static_cast<int>(std::lower_bound(m_Top.begin(), m_Top.end(), bottom) - m_Top.begin()) - 1;
 
   // Views that left the viewport (or whose object died) go back first, so the new cells can
   // reuse them.

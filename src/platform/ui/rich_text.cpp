@@ -11,7 +11,8 @@ namespace {
 bool IEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -163,7 +164,8 @@ class Parser {
 
   void Flush() {
     if (m_Pending.empty()) return;
-    if (!m_Runs.empty() && m_Runs.back().kind == RichTextRun::Kind::Text && m_Runs.back().color == m_Current) {
+    if (!m_Runs.empty() && m_Runs.back().kind == RichTextRun::Kind::Text &&
+        m_Runs.back().color == m_Current) {
       m_Runs.back().text += m_Pending;
     } else {
       m_Runs.push_back(RichTextRun::Plain(m_Pending, m_Current));
@@ -194,7 +196,9 @@ bool RichText::ParseHexColor(std::string_view hex, Color& out) {
   return true;
 }
 
-std::vector<RichTextRun> RichText::Parse(std::string_view source, Color base) { return Parser(base).Run(source); }
+std::vector<RichTextRun> RichText::Parse(std::string_view source, Color base) {
+  return Parser(base).Run(source);
+}
 
 std::string RichText::StripTags(std::string_view source) {
   std::string out;

@@ -27,7 +27,9 @@ class Text : public Graphic {
 
   // What the renderer draws: the runs with colours resolved against this text's colour.
   std::vector<RichTextRun> runs() const {
-    if (!richText) return text.empty() ? std::vector<RichTextRun>{} : std::vector<RichTextRun>{RichTextRun::Plain(text, color)};
+    if (!richText)
+      return text.empty() ? std::vector<RichTextRun>{}
+                          : std::vector<RichTextRun>{RichTextRun::Plain(text, color)};
     return RichText::Parse(text, color);
   }
   // The visible characters without tags or icons (what a player would read aloud).

@@ -23,6 +23,8 @@ Tarsk::DesignConfig* Game::DataDesign() const {
   return m_DataDesign ? m_DataDesign : Pool::Get<Tarsk::DesignConfig>();
 }
 
-Tarsk::GameConfig* Game::DataConfig() const { return m_DataConfig ? m_DataConfig : Pool::Get<Tarsk::GameConfig>(); }
+Tarsk::GameConfig* Game::DataConfig() const {
+  return m_DataConfig ? m_DataConfig : Pool::Get<Tarsk::GameConfig>();
+}
 
 }  // namespace Tarsk::TrackingEvent

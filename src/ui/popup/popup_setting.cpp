@@ -81,8 +81,8 @@ void PopupSetting::RequestUserIdfa() {
     return;
   }
   services->RequestAdvertisingIdentifier([](const engine::sdk::AdvertisingIdAnswer& answer) {
-    engine::Log::Info("advertisingId " + answer.advertisingId + " , " + (answer.trackingEnabled ? "True" : "False") +
-                      " , " + answer.error);
+    engine::Log::Info("advertisingId " + answer.advertisingId + " , " +
+                      (answer.trackingEnabled ? "True" : "False") + " , " + answer.error);
     if (StringHelper::IsBlank(answer.advertisingId)) return;
     if (PlayerSecret* player = BaseController::PlayerData()) player->userIDFA = answer.advertisingId;
   });

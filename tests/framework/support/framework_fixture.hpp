@@ -7,11 +7,11 @@
 #include "framework/event_controller.hpp"
 #include "framework/module_controller.hpp"
 #include "framework/pool.hpp"
+#include "framework/support/probe_controller.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/log/log.hpp"
 #include "platform/routine/routine_scheduler.hpp"
-#include "framework/support/probe_controller.hpp"
 
 namespace test {
 

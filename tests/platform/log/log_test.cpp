@@ -1,7 +1,8 @@
+#include "platform/log/log.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/random.hpp"
-#include "platform/log/log.hpp"
 
 using engine::Log;
 using engine::LogType;

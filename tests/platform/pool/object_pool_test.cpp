@@ -1,7 +1,8 @@
+#include "platform/pool/object_pool.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.hpp"
-#include "platform/pool/object_pool.hpp"
 
 using namespace engine;
 
@@ -45,7 +46,8 @@ TEST_F(ObjectPoolTest, CopiesComeOutActiveAtTheTemplatePoseAndAreReused) {
   EXPECT_EQ(pool.FreeCount(*tmpl), 1);
   GameObject* b = pool.Spawn(*tmpl);
   EXPECT_EQ(b, a) << "the freed copy comes back";
-  EXPECT_NEAR(glm::length(b->transform()->position() - Vector3(3, 0, 4)), 0.0f, 1e-4f) << "at the template pose again";
+  EXPECT_NEAR(glm::length(b->transform()->position() - Vector3(3, 0, 4)), 0.0f, 1e-4f)
+      << "at the template pose again";
   EXPECT_EQ(b->GetComponent<Marker>()->awakes, 1) << "Awake only once per copy";
   EXPECT_EQ(pool.LiveCount(), 1);
 }

@@ -95,7 +95,8 @@ TEST_F(AdvertisingIdSdkTest, LimitedTrackingAndFailuresAnswerABlankIdentifier) {
 
 TEST_F(AdvertisingIdSdkTest, TheMadeIdentifierFollowsTheSeedAndTheUsualForm) {
   const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-  EXPECT_TRUE(std::regex_match(AdvertisingIdSdk::MakeIdentifier(1), form)) << AdvertisingIdSdk::MakeIdentifier(1);
+  EXPECT_TRUE(std::regex_match(AdvertisingIdSdk::MakeIdentifier(1), form))
+      << AdvertisingIdSdk::MakeIdentifier(1);
   EXPECT_EQ(AdvertisingIdSdk::MakeIdentifier(7), AdvertisingIdSdk::MakeIdentifier(7));
   EXPECT_NE(AdvertisingIdSdk::MakeIdentifier(7), AdvertisingIdSdk::MakeIdentifier(8));
   AdvertisingIdConfig config;

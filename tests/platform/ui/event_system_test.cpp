@@ -112,7 +112,8 @@ TEST_F(EventSystemHits, InactiveDisabledAndNonTargetsAreSeenThrough) {
   b->gameObject()->GetComponent<engine::Image>()->raycastTarget = true;
 
   // A label over the buttons does not steal their presses (texts are not targets).
-  auto* label = MakeRect(canvas->transform(), "Label", {0, 0}, {400, 400})->gameObject()->AddComponent<engine::Text>();
+  auto* label =
+      MakeRect(canvas->transform(), "Label", {0, 0}, {400, 400})->gameObject()->AddComponent<engine::Text>();
   label->text = "LEVEL 3";
   Tap(overlap);
   EXPECT_EQ(clicksB, 1);
@@ -296,7 +297,7 @@ TEST_F(EventSystemHits, HandlersThatDestroyWhatWasPressedAreSafe) {
 
 TEST_F(EventSystemHits, ScaledCanvasHitsWhereItDraws) {
   engine::Screen::Set(540, 960);  // half the reference: 0.5 px per unit
-  Tap(Screen({-60, 0}));  // canvas (-120, 0): only A
+  Tap(Screen({-60, 0}));          // canvas (-120, 0): only A
   EXPECT_EQ(clicksA, 1);
   Tap(Screen({60, 0}));
   EXPECT_EQ(clicksB, 1);

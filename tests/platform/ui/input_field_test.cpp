@@ -20,7 +20,9 @@ class InputFieldTyping : public ui_test::UiFixture {
     engine::Image* box = MakeImage(canvas->transform(), "InputName", {0, 200}, {600, 100});
     field = box->gameObject()->AddComponent<InputField>();
     label = MakeRect(box->transform(), "Text", {0, 0}, {580, 90})->gameObject()->AddComponent<engine::Text>();
-    placeholder = MakeRect(box->transform(), "Placeholder", {0, 0}, {580, 90})->gameObject()->AddComponent<engine::Text>();
+    placeholder = MakeRect(box->transform(), "Placeholder", {0, 0}, {580, 90})
+                      ->gameObject()
+                      ->AddComponent<engine::Text>();
     placeholder->text = "Enter your name";
     field->textComponent = label;
     field->placeholder = placeholder;
@@ -55,8 +57,20 @@ TEST_F(InputFieldTyping, ContentTypesAndLimits) {
       {"integer minus after a digit", Content::Integer, 0, {"1", "-2"}, "12"},
       {"limit cuts typing", Content::Standard, 5, {"abc", "defg"}, "abcde"},
       {"limit counts characters, not bytes", Content::Standard, 3, {"h\xc3\xa9llo"}, "h\xc3\xa9l"},
-      {"broken UTF-8 is dropped", Content::Standard, 0, {"a\xff" "b\xc3", "\xe2\x82", "c\xed\xa0\x80" "d"}, "abcd"},
-      {"four-byte characters", Content::Standard, 2, {"\xf0\x9f\x9a\xa2\xf0\x9f\x9a\xa2!"}, "\xf0\x9f\x9a\xa2\xf0\x9f\x9a\xa2"},
+      {"broken UTF-8 is dropped",
+       Content::Standard,
+       0,
+       {"a\xff"
+        "b\xc3",
+        "\xe2\x82",
+        "c\xed\xa0\x80"
+        "d"},
+       "abcd"},
+      {"four-byte characters",
+       Content::Standard,
+       2,
+       {"\xf0\x9f\x9a\xa2\xf0\x9f\x9a\xa2!"},
+       "\xf0\x9f\x9a\xa2\xf0\x9f\x9a\xa2"},
   };
   for (const Case& c : cases) {
     field->contentType = c.type;
@@ -83,7 +97,9 @@ TEST_F(InputFieldTyping, TypingNeedsFocusAndEndsWithEnterOrAPressElsewhere) {
   EXPECT_FALSE(placeholder->gameObject()->activeSelf());
   EventSystem::current()->FeedKey(EventSystem::Key::Backspace);  // the whole two-byte character
   EXPECT_EQ(field->text(), "Ab");
-  EXPECT_EQ(changes, (std::vector<std::string>{"A" "b", "Ab\xc3\xa9", "Ab"}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"A"
+                                               "b",
+                                               "Ab\xc3\xa9", "Ab"}));
   EventSystem::current()->FeedKey(EventSystem::Key::Enter);
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ends, (std::vector<std::string>{"Ab"}));

@@ -46,7 +46,8 @@ void ExpectRuns(std::string_view source, const std::vector<RichTextRun>& expecte
     EXPECT_EQ(runs[i].text, expected[i].text) << source << " run " << i;
     EXPECT_EQ(runs[i].spriteName, expected[i].spriteName) << source << " run " << i;
     EXPECT_EQ(runs[i].spriteIndex, expected[i].spriteIndex) << source << " run " << i;
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(runs[i].color[k], expected[i].color[k], 1e-4f) << source << " run " << i;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(runs[i].color[k], expected[i].color[k], 1e-4f) << source << " run " << i;
   }
 }
 
@@ -66,8 +67,8 @@ TEST(RichText, NestedColoursReturnToTheOuterOne) {
 TEST(RichText, AlphaComesFromTheTagTimesTheText) {
   ExpectRuns("<color=#ff000080>x</color>y", {T("x", {1, 0, 0, 128.0f / 255.0f}), T("y")});
   // Fading the text (base alpha) fades coloured parts and icons with it.
-  ExpectRuns("<color=#ff000080>x</color>y<sprite name=coin>", {T("x", {1, 0, 0, 0.5f * 128.0f / 255.0f}),
-                                                               T("y", {1, 1, 1, 0.5f}), S("coin", -1, 0.5f)},
+  ExpectRuns("<color=#ff000080>x</color>y<sprite name=coin>",
+             {T("x", {1, 0, 0, 0.5f * 128.0f / 255.0f}), T("y", {1, 1, 1, 0.5f}), S("coin", -1, 0.5f)},
              {1, 1, 1, 0.5f});
 }
 
@@ -98,10 +99,22 @@ TEST(RichText, SpriteForms) {
 
 TEST(RichText, UnknownOrBrokenTagsStayLiteral) {
   const char* literal[] = {
-      "<b>bold</b>",          "<color=#12345>x",    "<color=red>x",           "<color=#gg0000>x",
-      "<color>x",             "a < b",              "<sprite>",               "<sprite name=>",
-      "<sprite index=x>",     "<sprite index=-1>",  "<sprite foo=1>",         "<spritex=1>",
-      "<sprite name=\"coin>", "<sprite=>",          "<sprite name=\"a\"b>",   "unterminated <color=#ff0000",
+      "<b>bold</b>",
+      "<color=#12345>x",
+      "<color=red>x",
+      "<color=#gg0000>x",
+      "<color>x",
+      "a < b",
+      "<sprite>",
+      "<sprite name=>",
+      "<sprite index=x>",
+      "<sprite index=-1>",
+      "<sprite foo=1>",
+      "<spritex=1>",
+      "<sprite name=\"coin>",
+      "<sprite=>",
+      "<sprite name=\"a\"b>",
+      "unterminated <color=#ff0000",
       "<sprite index=99999999999>",
   };
   for (const char* s : literal) ExpectRuns(s, {T(s)});

@@ -22,7 +22,8 @@ namespace ui_test {
 // A headless engine with one event system; screen 1080x1920 unless a test says otherwise.
 class UiFixture : public ::testing::Test {
  public:
-  explicit UiFixture(int w = 1080, int h = 1920) : backend(engine::HeadlessBackend::Options{w, h, 1.0f / 60.0f}) {
+  explicit UiFixture(int w = 1080, int h = 1920)
+      : backend(engine::HeadlessBackend::Options{w, h, 1.0f / 60.0f}) {
     engine::EventSystem::SetInputEnabled(true);
     events = scene().CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
   }
@@ -33,7 +34,8 @@ class UiFixture : public ::testing::Test {
 
   engine::Scene& scene() { return backend.scene(); }
 
-  engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0, engine::Transform* parent = nullptr) {
+  engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0,
+                             engine::Transform* parent = nullptr) {
     engine::GameObject* go = scene().CreateGameObject(name, parent);
     go->AddComponent<engine::RectTransform>();
     auto* canvas = go->AddComponent<engine::Canvas>();
