@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include "devtools/cheat_code.hpp"
+#include "devtools/imgui_text.hpp"
 #include "platform/core/screen.hpp"
 
 namespace TarskModules {
@@ -73,6 +74,24 @@ bool ConsoleStyle::BeginScreenWindow(const char* id, float widthPixels, float he
   const bool open = ImGui::Begin(id, nullptr, flags);
   ImGui::SetWindowFontScale(FontScale());
   return open;
+}
+
+bool ConsoleStyle::BeginFullScreenTool(const char* id, float backgroundAlpha, bool& close) {
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  const float k = PointsPerPixel();
+  const float bh = CheatCode::ButtonSize().y;
+  ImGui::SetNextWindowBgAlpha(backgroundAlpha);
+  ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+  ImGui::SetNextWindowSize(ImVec2(w * k, h * k));
+  if (!ImGui::Begin(
+          id, nullptr,
+          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove))
+    return false;
+  ImGui::SetWindowFontScale(FontScale());
+  ImGui::SetCursorPos(ImVec2(10.0f * k, 10.0f * k));
+  close = gui::Button("Close", ImVec2((TextWidthPixels("Close") + 50.0f) * k, bh * k));
+  return true;
 }
 
 ConsoleStyle::FieldHeight::FieldHeight(float rowPixels) {

@@ -27,6 +27,10 @@ class ConsoleStyle {
   // A window over the whole screen, without decoration; `scrollLocked` keeps it from
   // scrolling as a whole (its lists scroll instead). End it with ImGui::End either way.
   static bool BeginScreenWindow(const char* id, float widthPixels, float heightPixels, bool scrollLocked);
+  // A tool over the whole screen (the log viewer, the ad SDK's debugger): its window with the
+  // "Close" button at the top left. `close` tells whether that was pressed; false when the
+  // window is not drawn. The caller calls ImGui::End either way.
+  static bool BeginFullScreenTool(const char* id, float backgroundAlpha, bool& close);
 
   // Text fields of a row's height while alive.
   class FieldHeight {

@@ -80,15 +80,7 @@ void LogViewer::OnGUI() {
   const float k = ConsoleStyle::PointsPerPixel();
   const float bh = CheatCode::ButtonSize().y;
   bool close = false;
-  ImGui::SetNextWindowBgAlpha(0.92f);
-  ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-  ImGui::SetNextWindowSize(ImVec2(w * k, h * k));
-  if (ImGui::Begin(
-          "##LogViewer", nullptr,
-          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
-    ImGui::SetWindowFontScale(ConsoleStyle::FontScale());
-    ImGui::SetCursorPos(ImVec2(10.0f * k, 10.0f * k));
-    close = gui::Button("Close", ImVec2((ConsoleStyle::TextWidthPixels("Close") + 50.0f) * k, bh * k));
+  if (ConsoleStyle::BeginFullScreenTool("##LogViewer", 0.92f, close)) {
     ImGui::SameLine();
     if (gui::Button("Copy", ImVec2((ConsoleStyle::TextWidthPixels("Copy") + 50.0f) * k, bh * k)))
       ImGui::SetClipboardText(CopyText().c_str());

@@ -57,15 +57,7 @@ void MediationDebuggerView::OnGUI() {
   const float k = ConsoleStyle::PointsPerPixel();
   const float bh = CheatCode::ButtonSize().y;
   bool close = false;
-  ImGui::SetNextWindowBgAlpha(0.95f);
-  ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-  ImGui::SetNextWindowSize(ImVec2(w * k, h * k));
-  if (ImGui::Begin(
-          "##MediationDebugger", nullptr,
-          ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
-    ImGui::SetWindowFontScale(ConsoleStyle::FontScale());
-    ImGui::SetCursorPos(ImVec2(10.0f * k, 10.0f * k));
-    close = gui::Button("Close", ImVec2((ConsoleStyle::TextWidthPixels("Close") + 50.0f) * k, bh * k));
+  if (ConsoleStyle::BeginFullScreenTool("##MediationDebugger", 0.95f, close)) {
     ImGui::SameLine();
     ImGui::TextUnformatted("Mediation Debugger");
     ImGui::SetCursorPos(ImVec2(10.0f * k, (20.0f + bh) * k));

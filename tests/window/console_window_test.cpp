@@ -13,27 +13,14 @@
 
 #include "platform/app/settings.hpp"
 #include "platform/backend/sdl_backend.hpp"
+#include "window_program.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramResult {
-  int status = -1;
-  std::string output;
-};
-
-ProgramResult Skarrow(const std::string& args) {
-  const std::string command = "SDL_AUDIODRIVER=dummy '" + std::string(SKARROW_BINARY) + "' " + args + " 2>&1";
-  ProgramResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
+using ProgramResult = window_test::ProgramRun;
+using window_test::Skarrow;
 
 // Share of the pixels in a box (pixels, y from the top) whose colour is within `tolerance`
 // of `rgb` (0..255).
