@@ -27,10 +27,15 @@ struct ProgramRun {
   std::string output;  // stdout and stderr together
 };
 
-// `env` goes in front of the command (VAR=value ...); no sound card is needed.
+// `env` goes in front of the command (VAR=value ...); no sound card is needed. Under the
+// sanitizers, LeakSanitizer's exit-time tracer now and then crashes on the GL driver's threads
+// (status 134, "Tracer caught signal 11"), so window runs do not look for leaks; the headless
+// runs of the same game do.
 inline ProgramRun Skarrow(const std::string& args, const std::string& env = "") {
-  const std::string command =
-      "SDL_AUDIODRIVER=dummy " + env + " '" + std::string(SKARROW_BINARY) + "' " + args + " 2>&1";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const std::string command = "SDL_AUDIODRIVER=dummy " + noLeakCheck + env + " '" +
+                              std::string(SKARROW_BINARY) + "' " + args + " 2>&1";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
