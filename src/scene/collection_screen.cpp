@@ -29,10 +29,6 @@ using namespace screen_elements;
 
 namespace {
 
-const Color kBlue(0.16f, 0.55f, 0.95f, 1.0f);
-const Color kGreen(0.2f, 0.72f, 0.3f, 1.0f);
-const Color kGrey(0.35f, 0.38f, 0.45f, 1.0f);
-const Color kDim(0.0f, 0.0f, 0.0f, 0.45f);
 const Color kInk(0.03f, 0.05f, 0.1f, 0.85f);
 
 // Enough pictures for every catalogue: the icon shows the nearest one for a larger id.
@@ -126,7 +122,7 @@ Tarsk::ShipCollectibleCard* ShipCard(engine::Scene& scene, Transform* parent, co
       Element(scene, "InfoCountBG", f, barAnchor, {0.0f, barY}, {size.x - 60.0f * u, 48.0f * u});
   card->infoCountBG = Picture(countBG, "card_common_count_bg", kInk, false);
   GameObject* fill = Stretch(scene, "InfoCountFill", countBG->transform());
-  card->infoCountFill = Picture(fill, "bar", kGreen, false);
+  card->infoCountFill = Picture(fill, "bar", kButtonGreen, false);
   card->infoCountFill->fill = engine::ImageFill::Horizontal;
   card->infoCountText = Label(scene, "InfoCountText", countBG->transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
                               {size.x - 60.0f * u, 48.0f * u}, "0 / 1", 34.0f * u);
@@ -236,10 +232,10 @@ void BuildChooseOne(engine::Scene& scene, Transform* group) {
       Element(scene, "GroupChooseShip", body, {0.5f, 0.5f}, {0.0f, -430.0f}, {1000.0f, 360.0f});
   popup->groupChooseShip = choose;
   popup->buttonClaimNormal = PillButton(scene, "ButtonClaimNormal", choose->transform(), {0.5f, 0.5f},
-                                        {0.0f, 80.0f}, {560.0f, 140.0f}, "CLAIM", 72.0f, kBlue);
+                                        {0.0f, 80.0f}, {560.0f, 140.0f}, "CLAIM", 72.0f, kButtonBlue);
   popup->buttonClaimWatchAds =
       PillButton(scene, "ButtonClaimWatchAds", choose->transform(), {0.5f, 0.5f}, {0.0f, -90.0f},
-                 {560.0f, 140.0f}, "<sprite=\"ads\" index=0> CLAIM RARE", 64.0f, kGreen);
+                 {560.0f, 140.0f}, "<sprite=\"ads\" index=0> CLAIM RARE", 64.0f, kButtonGreen);
   choose->SetActive(false);
   GameObject* select =
       Element(scene, "GroupSelectNewShip", body, {0.5f, 0.5f}, {0.0f, -400.0f}, {1000.0f, 200.0f});
@@ -247,9 +243,9 @@ void BuildChooseOne(engine::Scene& scene, Transform* group) {
   Label(scene, "Ask", select->transform(), {0.5f, 0.5f}, {0.0f, 110.0f}, {1000.0f, 80.0f},
         "SAIL THE NEW SHIP?", 58.0f);
   popup->buttonSelectOldShip = PillButton(scene, "ButtonSelectOldShip", select->transform(), {0.5f, 0.5f},
-                                          {-250.0f, -40.0f}, {420.0f, 140.0f}, "KEEP", 68.0f, kGrey);
+                                          {-250.0f, -40.0f}, {420.0f, 140.0f}, "KEEP", 68.0f, kButtonGrey);
   popup->buttonSelectNewShip = PillButton(scene, "ButtonSelectNewShip", select->transform(), {0.5f, 0.5f},
-                                          {250.0f, -40.0f}, {420.0f, 140.0f}, "SWITCH", 68.0f, kGreen);
+                                          {250.0f, -40.0f}, {420.0f, 140.0f}, "SWITCH", 68.0f, kButtonGreen);
   select->SetActive(false);
 }
 
@@ -261,10 +257,10 @@ void BuildBuyCard(engine::Scene& scene, Transform* group) {
   GameObject* ui = Element(scene, "GroupUI", body, {0.5f, 0.5f}, {0.0f, -260.0f}, {1000.0f, 200.0f});
   popup->groupUI = ui;
   popup->buttonClaimNormal = PillButton(scene, "ButtonClaimNormal", ui->transform(), {0.5f, 0.5f},
-                                        {-210.0f, 0.0f}, {340.0f, 140.0f}, "FREE", 68.0f, kBlue);
+                                        {-210.0f, 0.0f}, {340.0f, 140.0f}, "FREE", 68.0f, kButtonBlue);
   popup->buttonClaimWatchAds =
       PillButton(scene, "ButtonClaimWatchAds", ui->transform(), {0.5f, 0.5f}, {210.0f, 0.0f},
-                 {340.0f, 140.0f}, "<sprite=\"ads\" index=0> TAKE", 64.0f, kGreen);
+                 {340.0f, 140.0f}, "<sprite=\"ads\" index=0> TAKE", 64.0f, kButtonGreen);
   ui->SetActive(false);
 }
 
@@ -287,21 +283,21 @@ void BuildHiddenCards(engine::Scene& scene, Transform* group) {
   popup->textChooseShip = Label(scene, "TextChooseShip", body, {0.5f, 1.0f}, {0.0f, -260.0f},
                                 {1000.0f, 120.0f}, "PICK A CARD", 90.0f, kGold);
   popup->buttonClaim = PillButton(scene, "ButtonClaim", body, {0.5f, 0.5f}, {0.0f, -560.0f}, {520.0f, 140.0f},
-                                  "CLAIM", 72.0f, kBlue);
+                                  "CLAIM", 72.0f, kButtonBlue);
   popup->buttonOpen1More =
       PillButton(scene, "ButtonOpen1More", body, {0.5f, 0.5f}, {0.0f, -540.0f}, {620.0f, 140.0f},
-                 "<sprite=\"ads\" index=0> OPEN 1 MORE", 62.0f, kGreen);
+                 "<sprite=\"ads\" index=0> OPEN 1 MORE", 62.0f, kButtonGreen);
   popup->buttonNoThanks = PillButton(scene, "ButtonNoThanks", body, {0.5f, 0.5f}, {0.0f, -690.0f},
-                                     {460.0f, 110.0f}, "NO, THANKS", 52.0f, kDim);
+                                     {460.0f, 110.0f}, "NO, THANKS", 52.0f, kBackdrop);
   GameObject* select =
       Element(scene, "GroupSelectNewShip", body, {0.5f, 0.5f}, {0.0f, -330.0f}, {1000.0f, 200.0f});
   popup->groupSelectNewShip = select;
   Label(scene, "Ask", select->transform(), {0.5f, 0.5f}, {0.0f, 100.0f}, {1000.0f, 80.0f},
         "SAIL THE NEW SHIP?", 58.0f);
   popup->buttonUseOld = PillButton(scene, "ButtonUseOld", select->transform(), {0.5f, 0.5f},
-                                   {-220.0f, -40.0f}, {400.0f, 140.0f}, "KEEP", 68.0f, kGrey);
+                                   {-220.0f, -40.0f}, {400.0f, 140.0f}, "KEEP", 68.0f, kButtonGrey);
   popup->buttonUseNew = PillButton(scene, "ButtonUseNew", select->transform(), {0.5f, 0.5f}, {220.0f, -40.0f},
-                                   {400.0f, 140.0f}, "SWITCH", 68.0f, kGreen);
+                                   {400.0f, 140.0f}, "SWITCH", 68.0f, kButtonGreen);
   for (engine::Component* c : {static_cast<engine::Component*>(popup->textChooseShip.Get()),
                                static_cast<engine::Component*>(popup->buttonClaim.Get()),
                                static_cast<engine::Component*>(popup->buttonOpen1More.Get()),
@@ -322,7 +318,7 @@ void BuildCollection(engine::Scene& scene, Transform* group) {
   Transform* r = go->transform();
   Label(scene, "Title", r, {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 110.0f}, "SHIPS", 90.0f, kGold);
   popup->buttonClose = PillButton(scene, "BtnClose", r, {1.0f, 1.0f}, {-85.0f, -90.0f}, {120.0f, 120.0f},
-                                  "\u2715", 60.0f, kDim);
+                                  "\u2715", 60.0f, kBackdrop);
 
   // The selected ship: its picture on the left, name, level and stats on the right.
   GameObject* info = Element(scene, "InfoGroup", r, {0.5f, 1.0f}, {0.0f, -400.0f}, {1000.0f, 420.0f});
@@ -352,7 +348,7 @@ void BuildCollection(engine::Scene& scene, Transform* group) {
   popup->textHp = stat("TextHp", "HP", -220.0f);
   popup->textSideCannon = stat("TextSideCannon", "CANNONS", -300.0f);
   popup->buttonSelect = PillButton(scene, "ButtonSelect", info->transform(), {0.0f, 0.0f}, {230.0f, 62.0f},
-                                   {320.0f, 90.0f}, "SAIL", 58.0f, kGreen);
+                                   {320.0f, 90.0f}, "SAIL", 58.0f, kButtonGreen);
 
   GameObject* grid =
       Element(scene, "CardCollectionGroup", r, {0.5f, 1.0f}, {0.0f, -1260.0f}, {1080.0f, 1240.0f});
@@ -375,7 +371,7 @@ void BuildHybridUpgrade(engine::Scene& scene, Transform* group) {
   popup->cardChooseNormal =
       ShipCard(scene, body, "CardChooseNormal", {0.5f, 0.5f}, {0.0f, 100.0f}, {440.0f, 700.0f}, true);
   popup->buttonClaimNormal = PillButton(scene, "ButtonClaimNormal", body, {0.5f, 0.5f}, {0.0f, -420.0f},
-                                        {520.0f, 140.0f}, "CLAIM", 72.0f, kBlue);
+                                        {520.0f, 140.0f}, "CLAIM", 72.0f, kButtonBlue);
   popup->buttonClaimNormal->gameObject()->SetActive(false);
 }
 
@@ -427,7 +423,7 @@ void CollectionScreen::BuildShipProgress(engine::Scene& scene, Tarsk::UIGroup& u
   GameObject* fill =
       Element(scene, "InfoCountFill", countBG->transform(), {0.0f, 0.5f}, {0.0f, 0.0f}, {700.0f, 60.0f});
   fill->GetComponent<engine::RectTransform>()->pivot = {0.0f, 0.5f};
-  progress->infoCountFill = Picture(fill, "bar", kGreen, false);
+  progress->infoCountFill = Picture(fill, "bar", kButtonGreen, false);
   progress->imgCountFill = progress->infoCountFill;
   progress->textCount = Label(scene, "TextCount", countBG->transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
                               {700.0f, 60.0f}, "0/1", 44.0f);
@@ -438,7 +434,7 @@ void CollectionScreen::BuildShipProgress(engine::Scene& scene, Tarsk::UIGroup& u
   progress->statSideCannon =
       StatLine(scene, p, "StatSideCannon", "CANNONS", {0.5f, 1.0f}, {0.0f, -840.0f}, line, 48.0f);
   progress->btnClaim = PillButton(scene, "BtnClaim", go->transform(), {0.5f, 0.5f}, {0.0f, -520.0f},
-                                  {520.0f, 140.0f}, "CLAIM", 72.0f, kBlue);
+                                  {520.0f, 140.0f}, "CLAIM", 72.0f, kButtonBlue);
   progress->btnClaim->gameObject()->SetActive(false);
   go->SetActive(false);
   ui.shipProgress = progress;

@@ -22,11 +22,6 @@ using namespace screen_elements;
 
 namespace {
 
-const Color kBlue(0.16f, 0.55f, 0.95f, 1.0f);
-const Color kGreen(0.2f, 0.72f, 0.3f, 1.0f);
-const Color kGrey(0.35f, 0.38f, 0.45f, 1.0f);
-const Color kDim(0.0f, 0.0f, 0.0f, 0.45f);
-
 // A full-screen popup: the backdrop first (it also keeps touches off the screen below),
 // then a centred panel with its title. Returns the panel; the popup starts hidden.
 template <class P>
@@ -47,7 +42,7 @@ P* Popup(engine::Scene& scene, Transform* group, const std::string& name, const 
 
 engine::Button* CloseButton(engine::Scene& scene, Transform* panel) {
   return IconButton(scene, "BtnClose", panel, {1.0f, 1.0f}, {-75.0f, -75.0f}, {110.0f, 110.0f}, "close",
-                    kDim);
+                    kBackdrop);
 }
 
 // A toggle row: its name on the left, the switch with its "ON" and "OFF" looks on the right.
@@ -65,8 +60,8 @@ Tarsk::ActiveButton* Toggle(engine::Scene& scene, Transform* panel, const std::s
     Label(scene, "Label", l->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 110.0f}, label, 56.0f);
     return l;
   };
-  toggle->on = look("On", "ON", kGreen);
-  toggle->off = look("Off", "OFF", kGrey);
+  toggle->on = look("On", "ON", kButtonGreen);
+  toggle->off = look("Off", "OFF", kButtonGrey);
   toggle->off->SetActive(false);
   return toggle;
 }
@@ -79,11 +74,11 @@ Tarsk::PopupSetting* BuildSetting(engine::Scene& scene, Transform* group) {
   popup->btnSound = Toggle(scene, panel, "BtnSound", "SOUND", 270.0f);
   popup->btnVirbrate = Toggle(scene, panel, "BtnVirbrate", "VIBRATION", 120.0f);
   popup->btnFeedback = PillButton(scene, "BtnFeedback", panel, {0.5f, 0.5f}, {0.0f, -70.0f}, {600.0f, 140.0f},
-                                  "FEEDBACK", 64.0f, kBlue);
+                                  "FEEDBACK", 64.0f, kButtonBlue);
   popup->btnGiftCode = PillButton(scene, "BtnGiftCode", panel, {0.5f, 0.5f}, {0.0f, -240.0f},
-                                  {600.0f, 140.0f}, "GIFT CODE", 64.0f, kGreen);
+                                  {600.0f, 140.0f}, "GIFT CODE", 64.0f, kButtonGreen);
   popup->btnWithdraw = PillButton(scene, "BtnWithdraw", panel, {0.5f, 0.5f}, {0.0f, -420.0f},
-                                  {420.0f, 120.0f}, "BACK", 56.0f, kGrey);
+                                  {420.0f, 120.0f}, "BACK", 56.0f, kButtonGrey);
   return popup;
 }
 
@@ -94,9 +89,9 @@ Tarsk::PopupRating* BuildRating(engine::Scene& scene, Transform* group) {
   Label(scene, "Stars", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 130.0f},
         "\u2605\u2605\u2605\u2605\u2605", 110.0f, kGold);
   popup->btnLoveIt = PillButton(scene, "BtnLoveIt", panel, {0.5f, 0.5f}, {0.0f, -140.0f}, {600.0f, 150.0f},
-                                "LOVE IT", 72.0f, kGreen);
+                                "LOVE IT", 72.0f, kButtonGreen);
   popup->btnNoThanks = PillButton(scene, "BtnNoThanks", panel, {0.5f, 0.5f}, {0.0f, -310.0f},
-                                  {500.0f, 110.0f}, "NO, THANKS", 52.0f, kDim);
+                                  {500.0f, 110.0f}, "NO, THANKS", 52.0f, kBackdrop);
   return popup;
 }
 
@@ -118,7 +113,7 @@ Tarsk::PopupGiftCode* BuildGiftCode(engine::Scene& scene, Transform* group) {
             "TAP TO TYPE", 56.0f, Color(0.22f, 0.26f, 0.36f, 1.0f));  // dark on the light field
   popup->inputField = input;
   popup->btnConfirm = PillButton(scene, "BtnConfirm", panel, {0.5f, 0.5f}, {0.0f, -200.0f}, {520.0f, 140.0f},
-                                 "CONFIRM", 64.0f, kBlue);
+                                 "CONFIRM", 64.0f, kButtonBlue);
   return popup;
 }
 
@@ -137,8 +132,8 @@ GameObject* BuildLoading(engine::Scene& scene, Transform* root) {
 Tarsk::GroupPopup* PopupScreen::Build(engine::Scene& scene, Tarsk::UIGroup& ui) {
   Transform* root = ui.transform();
   // Under the gold counter, clear of the replay button, which the start may show too.
-  ui.btnSetting =
-      IconButton(scene, "BtnSetting", root, {1.0f, 1.0f}, {-95.0f, -250.0f}, {130.0f, 130.0f}, "gear", kDim);
+  ui.btnSetting = IconButton(scene, "BtnSetting", root, {1.0f, 1.0f}, {-95.0f, -250.0f}, {130.0f, 130.0f},
+                             "gear", kBackdrop);
   ui.btnSetting->gameObject()->SetActive(false);
 
   CollectionScreen::BuildShipProgress(scene, ui);

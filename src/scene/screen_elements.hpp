@@ -15,6 +15,11 @@ namespace skarrow::scene::screen_elements {
 inline const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline const engine::Color kGold{1.0f, 0.84f, 0.25f, 1.0f};
 inline const engine::Color kPanel{0.06f, 0.12f, 0.24f, 0.92f};
+// The dialogs' buttons, and the backdrop that dims the screen behind a dialog.
+inline const engine::Color kButtonBlue{0.16f, 0.55f, 0.95f, 1.0f};
+inline const engine::Color kButtonGreen{0.2f, 0.72f, 0.3f, 1.0f};
+inline const engine::Color kButtonGrey{0.35f, 0.38f, 0.45f, 1.0f};
+inline const engine::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.45f};
 
 // An element anchored at `anchor` (fractions of the parent), its centre `offset` from it.
 engine::GameObject* Element(engine::Scene& scene, const std::string& name, engine::Transform* parent,
