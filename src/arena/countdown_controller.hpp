@@ -19,7 +19,6 @@ class CountdownController : public BaseController, public IController, public IE
  public:
   using Span = std::chrono::system_clock::duration;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<CountdownController>(this); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
 

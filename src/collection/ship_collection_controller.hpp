@@ -43,7 +43,6 @@ class ShipCollectionController : public BaseController,
   int fixedShipIdReceive = 0;
   int fixedAdsShipIdReceive = 0;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override;
   void BehaviourStart() override;
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;

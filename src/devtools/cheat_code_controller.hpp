@@ -41,7 +41,6 @@ class CheatCodeController : public BaseController,
   static bool debugShowEventRaise();
 
   void LocateController() override { Controllers::Add<CheatCodeController>(this); }
-  bool IsActive() override { return BaseController::IsActive(); }
   void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
   // Puts back the switches a command changed before it reloaded the scene: the reloaded
   // scene's A/B set-up has just written its concluded results over them.

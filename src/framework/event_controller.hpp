@@ -50,6 +50,10 @@ class EventController : public BaseController, public IController {
   // Forgets the statics; for tests that build several games in one process.
   static void ResetStatics();
 
+  // Whether the bus reads `receiver`'s object flag itself rather than asking it: true for a
+  // controller that keeps BaseController's rule of activity (with GCC; other compilers ask).
+  static bool ReadsOwnFlag(IEventBehaviour* receiver) { return OwnFlagOf(receiver) != nullptr; }
+
   bool receiversBuilt() const { return m_ReceiversBuilt; }
   std::size_t listenerCount() const { return m_Listeners.size(); }
 

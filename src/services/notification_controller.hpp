@@ -47,7 +47,6 @@ class NotificationController : public BaseController,
   NotificationController(const NotificationController& other)
       : BaseController(other), notifications(other.notifications), clock(other.clock) {}
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override { Controllers::Add<NotificationController>(this); }
   void OnEventRaise(std::string_view, const EventParam&) override {}
   void BehaviourStart() override;

@@ -20,7 +20,6 @@ class SimObserver : public Tarsk::BaseController, public Tarsk::IController, pub
   int won = 0;
   int newGames = 0;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override {}
   void OnEventRaise(std::string_view gameEvent, const Tarsk::EventParam& param) override;
 

@@ -28,7 +28,6 @@ class EventRecorder : public Tarsk::BaseController, public Tarsk::IController, p
   ENGINE_COMPONENT(EventRecorder)
  public:
   std::vector<std::string> heard;
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override {}
   void OnEventRaise(std::string_view e, const Tarsk::EventParam&) override { heard.emplace_back(e); }
   int Count(std::string_view e) const {

@@ -45,7 +45,6 @@ class EventRecorder : public Tarsk::BaseController, public Tarsk::IController, p
   std::vector<Heard> heard;
   const engine::HeadlessBackend* clock = nullptr;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override {}
   void OnEventRaise(std::string_view e, const Tarsk::EventParam&) override {
     heard.push_back({std::string(e), clock ? clock->virtualSeconds() : 0.0});

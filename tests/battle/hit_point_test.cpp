@@ -26,7 +26,6 @@ class BarListener : public BaseController, public IController, public IEventList
   ENGINE_COMPONENT(BarListener)
  public:
   std::vector<HealthBarUIInfo> heard;
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override {}
   void OnEventRaise(std::string_view e, const EventParam& p) override {
     if (e != EventList::GamePlay::ON_UPDATE_HP_BAR) return;

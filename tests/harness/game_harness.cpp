@@ -29,7 +29,6 @@ class HarnessListener : public Tarsk::BaseController,
   ENGINE_COMPONENT(HarnessListener)
  public:
   GameHarness* harness = nullptr;
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override {}
   void OnEventRaise(std::string_view e, const Tarsk::EventParam& p) override {
     if (harness) harness->Hear(e, Tarsk::EventParam::Get<float>(p.p0));

@@ -50,7 +50,6 @@ class GiftCodeController : public BaseController, public IEventAwake {
   GiftCodeController(const GiftCodeController& other)
       : BaseController(other), popup(other.popup), settings(other.settings) {}
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void BehaviourAwake() override;
   void OnConfirmClick();
 

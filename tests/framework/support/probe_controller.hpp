@@ -34,7 +34,6 @@ class ProbeController : public Tarsk::BaseController,
   bool throwOnEvent = false;
   bool located = false;
 
-  bool IsActive() override { return BaseController::IsActive(); }
   void LocateController() override {
     located = true;
     Tarsk::Controllers::Add<ProbeController>(this);
