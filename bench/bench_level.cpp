@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "alloc_counter.hpp"
+#include "data/config/design_config.hpp"
+#include "data/config/game_config.hpp"
 #include "framework/event_list.hpp"
 #include "harness/game_harness.hpp"
 #include "harness/screen_controls.hpp"
@@ -51,7 +53,7 @@ void BM_FullLevel(benchmark::State& state) {
 BENCHMARK(BM_FullLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Frames of a battle in progress (aiming, volleys in flight, enemies firing), after one
-// warm-up level has filled the pools.
+// warm-up level has filled the pools; the ally's aiming is not timed.
 void BM_BattleFrame(benchmark::State& state) {
   harness::GameHarness game(Quiet());
   harness::ScriptedAimer aimer(game, 0.0f);
@@ -79,6 +81,99 @@ void BM_BattleFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_BattleFrame)->Iterations(3000);
+
+// Whether a cannonball of any ship is on its way.
+bool ShotInFlight(const harness::GameHarness& game) {
+  const Tarsk::GamePlayGroup& group = game.group();
+  if (const Tarsk::Ship* ally = group.ally.Get(); ally && ally->bulletsInFlight() > 0) return true;
+  for (const auto& e : group.listEnemy)
+    if (e && e->bulletsInFlight() > 0) return true;
+  return false;
+}
+
+// Times and counts the allocations of every stepped frame, sorted by whether a shot was in
+// flight at its start or its end.
+class FrameSorter : public harness::GameHarness::FrameProbe {
+ public:
+  struct Kind {
+    std::int64_t frames = 0;
+    double seconds = 0.0;
+    std::size_t allocations = 0;
+  };
+  explicit FrameSorter(harness::GameHarness& game) : m_Game(game) {}
+  void BeforeFrame() override {
+    m_ShotBefore = ShotInFlight(m_Game);
+    m_Allocations = bench::AllocationCount();
+    m_Start = std::chrono::steady_clock::now();
+  }
+  void AfterFrame() override {
+    const auto end = std::chrono::steady_clock::now();
+    const std::size_t allocations = bench::AllocationCount() - m_Allocations;
+    Kind& kind = (m_ShotBefore || ShotInFlight(m_Game)) ? shot : noShot;
+    kind.frames += 1;
+    kind.seconds += std::chrono::duration<double>(end - m_Start).count();
+    kind.allocations += allocations;
+  }
+  Kind shot;
+  Kind noShot;
+
+ private:
+  harness::GameHarness& m_Game;
+  bool m_ShotBefore = false;
+  std::size_t m_Allocations = 0;
+  std::chrono::steady_clock::time_point m_Start;
+};
+
+// The battle's frames of one kind, the aiming ones included: the scripted aimer plays
+// turns that miss against an ally that cannot sink, so the battle goes on, and every frame
+// it steps is sorted and measured.
+// An iteration is one measured frame of the kind.
+void BattleFrames(benchmark::State& state, bool withShot) {
+  harness::GameHarness::Options options = Quiet();
+  options.configure = [](skarrow::scene::GameContent& c) {
+    for (Tarsk::DesignConfig* d :
+         {&c.config->design, &c.config->design1, &c.config->design2, &c.config->design3})
+      d->allyHitPoint.baseValue = 1.0e7f;  // the ally outlasts every volley: the battle goes on
+  };
+  harness::GameHarness game(options);
+  harness::ScriptedAimer aimer(game, 0.0f);
+  aimer.PlayLevel();
+  game.screen().CollectGold();
+  game.StepUntil([&] { return game.Count(GP::CAMERA_NEW_GAME) >= game.Count(GP::NEW_GAME); }, 10.0f);
+  game.screen().TapToPlay();
+  harness::ScriptedAimer wide(game, glm::vec2(0.0f, -45.0f));
+  FrameSorter sorter(game);
+  game.set_frameProbe(&sorter);
+  FrameSorter::Kind total;
+  for (;;) {
+    const FrameSorter::Kind& kind = withShot ? sorter.shot : sorter.noShot;
+    const FrameSorter::Kind before = kind;
+    if (game.game().isGameOver) {
+      state.SkipWithError("the battle ended");
+      break;
+    }
+    if (game.ally() && game.ally()->IsCanFire())
+      wide.PlayTurn();
+    else
+      game.StepFrame();
+    const std::int64_t frames = kind.frames - before.frames;
+    if (frames == 0) continue;
+    if (!state.KeepRunningBatch(frames)) break;
+    state.SetIterationTime(kind.seconds - before.seconds);
+    total.frames += frames;
+    total.allocations += kind.allocations - before.allocations;
+  }
+  game.set_frameProbe(nullptr);
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      total.frames ? static_cast<double>(total.allocations) / static_cast<double>(total.frames) : 0.0);
+  const double all = static_cast<double>(sorter.shot.frames + sorter.noShot.frames);
+  state.counters["share_of_frames"] = benchmark::Counter(
+      all > 0.0 ? static_cast<double>((withShot ? sorter.shot : sorter.noShot).frames) / all : 0.0);
+}
+void BM_BattleFrameNoShot(benchmark::State& state) { BattleFrames(state, false); }
+void BM_BattleFrameShot(benchmark::State& state) { BattleFrames(state, true); }
+BENCHMARK(BM_BattleFrameNoShot)->UseManualTime()->Iterations(3000);
+BENCHMARK(BM_BattleFrameShot)->UseManualTime()->Iterations(3000);
 
 // The game's start headless: the scene built (ship catalogue, boss, screen) and its first
 // frame stepped, as the harness boots it.

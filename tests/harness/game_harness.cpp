@@ -88,7 +88,11 @@ void GameHarness::Hear(std::string_view name, std::optional<float> p0) {
   m_Heard.push_back({std::string(name), m_Backend.virtualSeconds(), p0});
 }
 
-void GameHarness::StepFrame() { m_Backend.StepFrame(); }
+void GameHarness::StepFrame() {
+  if (m_Probe) m_Probe->BeforeFrame();
+  m_Backend.StepFrame();
+  if (m_Probe) m_Probe->AfterFrame();
+}
 void GameHarness::StepFrames(int frames) { m_Backend.StepFrames(frames); }
 void GameHarness::StepSeconds(float seconds) { m_Backend.StepSeconds(seconds); }
 double GameHarness::now() const { return m_Backend.virtualSeconds(); }

@@ -51,6 +51,15 @@ class GameHarness {
     std::shared_ptr<engine::PreferenceStore> store;
   };
 
+  // Told before and after each frame StepFrame (and so StepUntil) steps; benchmarks measure
+  // frames with it.
+  class FrameProbe {
+   public:
+    virtual ~FrameProbe() = default;
+    virtual void BeforeFrame() = 0;
+    virtual void AfterFrame() = 0;
+  };
+
   GameHarness();
   // Throws when the shipped configuration does not load.
   explicit GameHarness(Options options);
@@ -99,6 +108,7 @@ class GameHarness {
   }
 
   engine::HeadlessBackend& backend() { return m_Backend; }
+  void set_frameProbe(FrameProbe* probe) { m_Probe = probe; }
   const skarrow::scene::GameContent& content() const { return m_Content; }
 
   // Records what is raised (used by the harness's listener).
@@ -114,6 +124,7 @@ class GameHarness {
   std::map<std::string, int, std::less<>> m_Counts;
   glm::vec2 m_Finger{0.0f};
   bool m_Pressed = false;
+  FrameProbe* m_Probe = nullptr;
 };
 
 }  // namespace harness
