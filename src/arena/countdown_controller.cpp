@@ -17,6 +17,12 @@ void CountdownController::OnEventRaise(std::string_view gameEvent, const EventPa
 }
 
 std::string CountdownController::ShowTime(Span span) {
+  std::string out;
+  AppendTime(span, out);
+  return out;
+}
+
+void CountdownController::AppendTime(Span span, std::string& out) {
   using namespace std::chrono;
   // 100 ns ticks, the unit of a clock's time span.
   using Ticks = duration<std::int64_t, std::ratio<1, 10000000>>;
@@ -39,21 +45,28 @@ std::string CountdownController::ShowTime(Span span) {
     std::snprintf(buf, sizeof buf, "%lld.%02lld:%02lld:%02lld", static_cast<long long>(days),
                   static_cast<long long>(hours), static_cast<long long>(minutes),
                   static_cast<long long>(seconds));
-    std::string out(buf);
+    out += buf;
     if (fraction != 0) {
       std::snprintf(buf, sizeof buf, ".%07lld", static_cast<long long>(fraction));
       out += buf;
     }
-    return out;
+    return;
   }
-  return buf;
+  out += buf;
 }
 
 std::string CountdownController::CountdownText(Span span) {
-  std::string text = "Reset in: <color=#FD053B>" + ShowTime(span) + "</color>";
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::string text;
+  WriteCountdownText(span, text);
   return text;
+}
+
+void CountdownController::WriteCountdownText(Span span, std::string& out) {
+  out.assign("Reset in: <color=#FD053B>");
+  AppendTime(span, out);
+  out += "</color>";
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
 }
 
 void CountdownController::CountdownResetArena() {
@@ -63,7 +76,10 @@ void CountdownController::CountdownResetArena() {
   if (UIGroup* ui = UI())
     if (auto* arena = dynamic_cast<ArenaGroup*>(ui->GetArenaGroup()))
       if (ArenaPopup* popup = arena->popup.Get())
-        if (engine::Text* t = popup->txtCountdown.Get()) t->text = CountdownText(span);
+        if (engine::Text* t = popup->txtCountdown.Get()) {
+          WriteCountdownText(span, m_Line);
+          if (t->text != m_Line) t->text = m_Line;  // into the storage the label already has
+        }
   if (std::chrono::duration<double>(span).count() < 0.0)
     EventController::RaiseEvent(EventList::GamePlay::ON_COUNTDOWN_ARENA_DONE);
 }

@@ -28,6 +28,14 @@ class CountdownController : public BaseController, public IController, public IE
   static std::string ShowTime(Span span);
   // The popup's whole line for `span`, upper-cased.
   static std::string CountdownText(Span span);
+  // The same line written over `out`, which keeps its storage: the once-a-second update
+  // allocates nothing once the line has been written the first time.
+  static void WriteCountdownText(Span span, std::string& out);
+
+ private:
+  static void AppendTime(Span span, std::string& out);
+
+  std::string m_Line;
 };
 
 }  // namespace Tarsk
