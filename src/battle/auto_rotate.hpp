@@ -5,7 +5,8 @@
 
 namespace Tarsk {
 
-// Spins its object about an axis (decorations, the radar, flags).
+// Spins its object about an axis (decorations, the radar, flags). Only seen, so it stands
+// still where nothing is drawn.
 class AutoRotate : public engine::Behaviour {
   ENGINE_COMPONENT(AutoRotate)
 

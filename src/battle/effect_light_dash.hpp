@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 
 namespace Tarsk {
 
-// A light that sweeps across a UI element from one side to the other, over and over.
+// A light that sweeps across a UI element from one side to the other, over and over, where
+// pictures are drawn.
 class EffectLightDash : public engine::Behaviour {
   ENGINE_COMPONENT(EffectLightDash)
 
@@ -19,6 +21,7 @@ class EffectLightDash : public engine::Behaviour {
 
   void Start() override { m_Elapsed = 0.0f; }
   void Update() override {
+    if (!engine::Engine::PicturesDrawn()) return;  // only seen: nothing reads where it is
     m_Elapsed += engine::Time::deltaTime();
     if (duration <= 0.0f) return;
     const float s = leftToRight ? 1.0f : -1.0f;

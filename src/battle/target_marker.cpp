@@ -4,12 +4,15 @@
 
 #include "battle/game_play_group.hpp"
 #include "framework/base_controller.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 
 namespace Tarsk {
 
 void TargetMarker::LateUpdate() {
+  // The pin is a picture nothing in the game reads: where none is drawn it stays hidden.
+  if (!engine::Engine::PicturesDrawn()) return;
   engine::GameObject* go = pin.Get();
   if (!go) return;
   const GamePlayGroup* group = BaseController::GamePlay();

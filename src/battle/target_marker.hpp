@@ -6,7 +6,7 @@
 namespace Tarsk {
 
 // With more than one enemy afloat, a pin bobs over the one the ally aims at (the target the
-// arrows change), just above its HP bar.
+// arrows change), just above its HP bar. Headless the pin stays hidden.
 class TargetMarker : public engine::Behaviour {
   ENGINE_COMPONENT(TargetMarker)
 

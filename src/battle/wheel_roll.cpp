@@ -1,5 +1,6 @@
 #include "battle/wheel_roll.hpp"
 
+#include "platform/core/engine.hpp"
 #include "platform/tween/transform_tweens.hpp"
 #include "platform/tween/tweens.hpp"
 
@@ -22,6 +23,8 @@ void WheelRoll::Init() {
 void WheelRoll::Roll() {
   Init();
   Stop();
+  // Wheels and links carry no collider and nothing reads their turn: only seen.
+  if (!engine::Engine::PicturesDrawn()) return;
   const float turn = isClockWise ? 360.0f : -360.0f;
   m_WheelSequence = tw::Sequence();
   for (auto& w : wheels) {

@@ -11,7 +11,8 @@
 
 namespace Tarsk {
 
-// Turns the road wheels and walks the chain links of a tracked model, forever, while it runs.
+// Turns the road wheels and walks the chain links of a tracked model, forever, while it runs
+// (where pictures are drawn; headless they stand still).
 class WheelRoll : public engine::Behaviour {
   ENGINE_COMPONENT(WheelRoll)
 

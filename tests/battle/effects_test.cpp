@@ -133,6 +133,7 @@ TEST_F(EffectsTest, ExplosionCamerasComeFromTheAskedKind) {
 }
 
 TEST_F(EffectsTest, TheLightSweepsAcrossAndJumpsBack) {
+  backend.engine().set_drawsPictures(true);
   auto* light = scene.CreateGameObject("light")->AddComponent<EffectLightDash>();
   light->duration = 1.0f;
   light->minMaxX = 100.0f;

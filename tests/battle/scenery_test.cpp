@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/auto_rotate.hpp"
+#include "battle/effect_light_dash.hpp"
 #include "battle/map_move.hpp"
 #include "battle/mesh_combine.hpp"
 #include "battle/renew_mesh.hpp"
@@ -44,6 +45,7 @@ TEST_F(SceneryTest, ASeaTileWrapsAfterEightySecondsAndKeepsItsHeight) {
 }
 
 TEST_F(SceneryTest, RotationFollowsTheTimeScaleOnlyWhenAsked) {
+  backend.engine().set_drawsPictures(true);
   auto* scaled = scene.CreateGameObject("scaled")->AddComponent<AutoRotate>();
   auto* real = scene.CreateGameObject("real")->AddComponent<AutoRotate>();
   real->isTimeScale = false;
@@ -56,6 +58,22 @@ TEST_F(SceneryTest, RotationFollowsTheTimeScaleOnlyWhenAsked) {
   engine::Time::set_timeScale(1.0f);
   EXPECT_NEAR(scaled->transform()->localEulerAngles().y, 0.0f, 1e-3f);
   EXPECT_NEAR(real->transform()->localEulerAngles().y, 90.0f, 1e-2f);
+}
+
+// A decoration and a sweeping light are only seen: where nothing is drawn they stay put.
+TEST_F(SceneryTest, DecorationsStandStillWhereNothingIsDrawn) {
+  auto* spin = scene.CreateGameObject("spin")->AddComponent<AutoRotate>();
+  spin->direction = engine::axis::kUp;
+  auto* light = scene.CreateGameObject("light")->AddComponent<EffectLightDash>();
+  light->minMaxX = 100.0f;
+  light->transform()->set_localPosition({7.0f, 0.0f, 0.0f});
+  backend.StepSeconds(1.0f);
+  EXPECT_EQ(spin->transform()->localRotation(), engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+  EXPECT_EQ(light->transform()->localPosition().x, 7.0f);
+  backend.engine().set_drawsPictures(true);
+  backend.StepSeconds(0.5f);
+  EXPECT_NEAR(spin->transform()->localEulerAngles().y, 50.0f, 1e-2f) << "100 degrees a second";
+  EXPECT_NE(light->transform()->localPosition().x, 7.0f);
 }
 
 }  // namespace

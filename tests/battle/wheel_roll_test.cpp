@@ -17,6 +17,9 @@ engine::Vector3 Spoke(const engine::Transform* wheel) {
 
 class WheelRollTest : public ::testing::Test {
  protected:
+  // The wheels roll where pictures are drawn, as in the window.
+  WheelRollTest() { backend.engine().set_drawsPictures(true); }
+
   Tarsk::WheelRoll* Build(bool clockwise) {
     auto& scene = backend.scene();
     scene.BeginBuild();
@@ -94,6 +97,17 @@ TEST_F(WheelRollTest, DestroyingTheModelStopsBothSequences) {
   backend.scene().Destroy(roll->gameObject());
   backend.StepFrames(2);
   EXPECT_EQ(engine::tween::ActiveCount(), 0);
+}
+
+TEST_F(WheelRollTest, WhereNothingIsDrawnTheWheelsAndLinksStandStill) {
+  backend.engine().set_drawsPictures(false);
+  Tarsk::WheelRoll* roll = Build(true);
+  const engine::Quaternion wheel = roll->wheels[0]->localRotation();
+  backend.StepSeconds(0.5f);
+  EXPECT_TRUE(roll->isInit) << "the links' places are still taken";
+  EXPECT_EQ(engine::tween::ActiveCount(), 0);
+  EXPECT_EQ(roll->wheels[0]->localRotation(), wheel);
+  EXPECT_EQ(LinkX(roll, 1), 1.0f);
 }
 
 }  // namespace

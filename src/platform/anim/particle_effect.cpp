@@ -31,7 +31,7 @@ void VisitBelow(const Transform* t, F& f) {
 }
 
 // Headless runs draw nothing: particles there keep only their ages.
-bool Drawn() { return !Engine::HasCurrent() || Engine::Current().drawsPictures(); }
+bool Drawn() { return Engine::PicturesDrawn(); }
 
 void Integrate(Particle& p, const Vector3& g, float dt) {
   p.position += p.velocity * dt + 0.5f * g * dt * dt;  // exact for constant gravity

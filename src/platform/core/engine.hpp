@@ -71,6 +71,8 @@ class Engine {
   // moving particles, is skipped there; what the game reads keeps running.
   bool drawsPictures() const { return m_DrawsPictures; }
   void set_drawsPictures(bool on) { m_DrawsPictures = on; }
+  // The current engine's drawsPictures (on without an engine, as a tool stepping by hand).
+  static bool PicturesDrawn() { return !HasCurrent() || Current().drawsPictures(); }
 
   int targetFrameRate() const { return m_TargetFrameRate; }
   void set_targetFrameRate(int fps) { m_TargetFrameRate = fps; }
