@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <typeindex>
 #include <unordered_map>
 
@@ -24,21 +25,41 @@ class Controllers {
   // Null when nothing was added for T, a null was added, or the controller was destroyed.
   template <class T>
   static T* Get() {
-    auto& d = Dict();
-    auto it = d.find(std::type_index(typeid(T)));
-    if (it == d.end() || !it->second.alive) return nullptr;
-    return static_cast<T*>(it->second.ptr);
+    // Each type keeps the place of its entry (it stays put until Clear): no name hashing.
+    Cached& cached = CacheOf<T>();
+    if (!cached.entry || cached.generation != s_Generation) {
+      auto& d = Dict();
+      auto it = d.find(std::type_index(typeid(T)));
+      if (it == d.end()) return nullptr;
+      cached = {&it->second, s_Generation};
+    }
+    const Entry& e = *cached.entry;
+    if (!e.alive) return nullptr;
+    return static_cast<T*>(e.ptr);
   }
 
   static std::size_t Count() { return Dict().size(); }
   // Forgets every entry; for tests that build several games in one process.
-  static void Clear() { Dict().clear(); }
+  static void Clear() {
+    ++s_Generation;
+    Dict().clear();
+  }
 
  private:
   struct Entry {
     void* ptr = nullptr;
     engine::Ref<engine::Object> alive;
   };
+  struct Cached {
+    Entry* entry = nullptr;
+    std::uint64_t generation = 0;
+  };
+  template <class T>
+  static Cached& CacheOf() {
+    static Cached cached;
+    return cached;
+  }
+  static inline std::uint64_t s_Generation = 1;
   static std::unordered_map<std::type_index, Entry>& Dict();
 };
 

@@ -26,6 +26,7 @@ void Pool::RemoveAll() {
 }
 
 void Pool::Clear() {
+  ++s_Generation;
   Dict().clear();
   MapDict().clear();
   ListMap().clear();

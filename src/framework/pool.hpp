@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
@@ -48,6 +49,10 @@ class Pool {
   // first read; a scene component cannot be, so it reads null until registered.
   template <class T>
   static T* Get() {
+    // Hashing a type's name is dear for a read made many times a frame: each type keeps the
+    // place of its entry, which stays put until Clear.
+    Cached& cached = CacheOf<T>();
+    if (cached.entry && cached.generation == s_Generation) return Read<T>(*cached.entry);
     auto& d = Dict();
     auto it = d.find(std::type_index(typeid(T)));
     if (it == d.end()) {
@@ -60,8 +65,8 @@ class Pool {
         return nullptr;
       }
     }
-    if (it->second.isComponent && !it->second.component) return nullptr;
-    return static_cast<T*>(it->second.ptr);
+    cached = {&it->second, s_Generation};
+    return Read<T>(it->second);
   }
 
   // Shared ownership of a data record (for holders that outlive a Pool reset).
@@ -104,6 +109,22 @@ class Pool {
     engine::Ref<engine::Object> component;
     bool isComponent = false;
   };
+  struct Cached {
+    Entry* entry = nullptr;
+    std::uint64_t generation = 0;
+  };
+  template <class T>
+  static Cached& CacheOf() {
+    static Cached cached;
+    return cached;
+  }
+  template <class T>
+  static T* Read(const Entry& e) {
+    if (e.isComponent && !e.component) return nullptr;
+    return static_cast<T*>(e.ptr);
+  }
+  // Bumped by Clear, which is the only thing that removes entries (Set writes over them).
+  static inline std::uint64_t s_Generation = 1;
   static std::unordered_map<std::type_index, Entry>& Dict();
   static std::unordered_map<std::type_index, std::shared_ptr<void>>& MapDict();
   static std::vector<std::shared_ptr<IComponentMap>>& ListMap();

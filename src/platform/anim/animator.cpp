@@ -139,10 +139,36 @@ bool Animator::TransitionTime(const AnimatorTransition& t, double end, double& a
   return at <= end;
 }
 
+bool Animator::OnlyTheClockMoves() const {
+  const Playback& p = m_Play.value;
+  const AnimatorState& s = m_Controller->state(p.state);
+  if (!s.clip.events().empty()) return false;
+  if (applyRootMotion &&
+      (s.clip.rootVelocity != Vector3(0.0f) || s.clip.rootAngularVelocity != Vector3(0.0f)))
+    return false;
+  for (const AnimatorTransition& t : m_Controller->transitions()) {
+    if (t.from != AnimatorController::kAnyState && t.from != p.state) continue;
+    if (t.trigger < 0) return false;  // an exit time may come
+    const auto ti = static_cast<size_t>(t.trigger);
+    if (ti < p.triggers.size() && p.triggers[ti]) return false;
+  }
+  return true;
+}
+
 void Animator::Advance(float deltaSeconds) {
   EnsureStarted();
   Playback& p = m_Play.value;
   if (p.state < 0 || !(deltaSeconds > 0.0f) || !(speed > 0.0f)) return;
+  if (OnlyTheClockMoves()) {
+    // An idle loop: the same clock the full step below would reach, without its search.
+    const AnimatorState& s = m_Controller->state(p.state);
+    const double length = s.clip.length;
+    const double remaining = static_cast<double>(deltaSeconds) * speed;
+    const double stateSpeed = std::max(s.speed, 0.0f);
+    p.includeStart = false;
+    p.time = length > 0.0 ? p.time + remaining * stateSpeed / length : std::max(p.time, 1.0);
+    return;
+  }
   // Held for the whole step: a callback may swap the controller.
   const std::shared_ptr<const AnimatorController> controller = m_Controller;
   const auto& transitions = controller->transitions();

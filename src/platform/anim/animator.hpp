@@ -95,6 +95,9 @@ class Animator : public Behaviour {
   };
 
   void EnsureStarted();
+  // No event, root motion or transition can come in the current state: a step only moves
+  // the clock.
+  bool OnlyTheClockMoves() const;
   void Enter(int state, double normalizedTime);
   // Fires the events of the current state in (from, to]; false when a callback changed the state.
   bool FireEvents(double from, double to);
