@@ -91,16 +91,15 @@ void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quat
   const engine::Vector3 fromPosition = local ? t->localPosition() : t->position();
   const engine::Quaternion fromRotation = local ? t->localRotation() : t->rotation();
   engine::Ref<engine::Transform> ref(t);
-  struct Pose {
-    engine::Vector3 fromP, toP;
-    engine::Quaternion fromR, toR;
-  };
-  auto pose = std::make_shared<Pose>(Pose{fromPosition, toPosition, fromRotation, toRotation});
+  // One pose tween at a time (the kill above ends the last), so the camera keeps its ends.
+  m_Pose.value = {fromPosition, toPosition, fromRotation, toRotation};
+  engine::Ref<CameraData> self(this);
   tw::To([] { return 0.0f; },
-         [ref, pose, local](float k) {
-           if (!ref) return;
-           const engine::Vector3 p = glm::mix(pose->fromP, pose->toP, k);
-           const engine::Quaternion r = glm::slerp(pose->fromR, pose->toR, k);
+         [ref, self, local](float k) {
+           if (!ref || !self) return;
+           const PoseEnds& pose = self->m_Pose.value;
+           const engine::Vector3 p = glm::mix(pose.fromP, pose.toP, k);
+           const engine::Quaternion r = glm::slerp(pose.fromR, pose.toR, k);
            if (local) {
              ref->set_localPosition(p);
              ref->set_localRotation(r);

@@ -5,6 +5,7 @@
 #include "framework/base_behaviour.hpp"
 #include "platform/anim/aim_constraint.hpp"
 #include "platform/anim/camera.hpp"
+#include "platform/anim/not_copied.hpp"
 #include "platform/anim/position_constraint.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene.hpp"
@@ -53,6 +54,11 @@ class CameraData : public BaseBehaviour {
 
  private:
   float m_FittedAspect = 0.0f;  // the screen shape the base was fitted to; 0 before the first fit
+  struct PoseEnds {
+    engine::Vector3 fromP{0.0f}, toP{0.0f};
+    engine::Quaternion fromR{1.0f, 0.0f, 0.0f, 0.0f}, toR{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  engine::NotCopied<PoseEnds> m_Pose;  // the ends of the pose tween under way
 
   // Moves and turns (world or local pose) together over `time`, then the callback.
   void TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local,

@@ -224,7 +224,8 @@ void Ship::RandomIdleState() {
 }
 
 void Ship::ShowBurn() {
-  std::vector<engine::ParticleEffect*> fires;
+  std::vector<engine::ParticleEffect*>& fires = m_Fires.value;  // kept: every hit lights fires
+  fires.clear();
   for (auto& f : burnFx)
     if (engine::ParticleEffect* fx = f.Get()) fires.push_back(fx);
   const int n = static_cast<int>(fires.size());

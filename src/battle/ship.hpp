@@ -223,6 +223,7 @@ class Ship : public BaseBehaviour {
   engine::NotCopied<engine::Tween> m_RandomMoveTween;
   engine::NotCopied<int> m_BulletsInFlight;
   engine::NotCopied<bool> m_TankHeadDetached;
+  engine::NotCopied<std::vector<engine::ParticleEffect*>> m_Fires;  // ShowBurn's draw
 };
 
 }  // namespace Tarsk

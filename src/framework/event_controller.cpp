@@ -1,5 +1,6 @@
 #include "framework/event_controller.hpp"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/app/application.hpp"
@@ -216,14 +217,23 @@ void EventController::RaiseEvent(std::string_view gameEvent, const EventParam& p
   if (EventController* ec = s_Instance.Get()) ec->RaiseEventLocal(gameEvent, param);
 }
 
-engine::Routine EventController::DelayRoutine(float timeDelay, std::string gameEvent, EventParam param) {
+EventController::DelayedName::DelayedName(std::string_view name) {
+  if (name.size() <= m_Short.size()) {
+    std::copy(name.begin(), name.end(), m_Short.begin());
+    m_Size = name.size();
+  } else {
+    m_Long = std::string(name);
+  }
+}
+
+engine::Routine EventController::DelayRoutine(float timeDelay, DelayedName gameEvent, EventParam param) {
   co_await engine::WaitSeconds{timeDelay};
-  if (EventController* ec = s_Instance.Get()) ec->RaiseEventLocal(gameEvent, param);
+  if (EventController* ec = s_Instance.Get()) ec->RaiseEventLocal(gameEvent.view(), param);
 }
 
 void EventController::RaiseEventDelay(float timeDelay, std::string_view gameEvent, const EventParam& param) {
   if (EventController* ec = s_Instance.Get())
-    engine::StartRoutine(ec, DelayRoutine(timeDelay, std::string(gameEvent), param));
+    engine::StartRoutine(ec, DelayRoutine(timeDelay, DelayedName(gameEvent), param));
 }
 
 void EventController::RaiseEventLocal(std::string_view gameEvent, const EventParam& param) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,21 @@ class EventController : public BaseController, public IController {
   template <class I>
   static void TakeFirst(engine::GameObject* go, std::vector<Receiver<I>>& out);
   void LocateOn(engine::GameObject* go);
-  static engine::Routine DelayRoutine(float timeDelay, std::string gameEvent, EventParam param);
+  // An event's name kept for a delayed raise: inline when it is short, as every name of the
+  // catalogue is, so a delayed event allocates nothing.
+  class DelayedName {
+   public:
+    explicit DelayedName(std::string_view name);
+    std::string_view view() const {
+      return m_Long.empty() ? std::string_view(m_Short.data(), m_Size) : m_Long;
+    }
+
+   private:
+    std::array<char, 64> m_Short{};
+    std::size_t m_Size = 0;
+    std::string m_Long;
+  };
+  static engine::Routine DelayRoutine(float timeDelay, DelayedName gameEvent, EventParam param);
 
   static engine::Ref<EventController> s_Instance;
   static engine::Ref<StaticObjectsContainer> s_StaticObjects;

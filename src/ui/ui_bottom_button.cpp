@@ -1,6 +1,6 @@
 #include "ui/ui_bottom_button.hpp"
 
-#include <vector>
+#include <array>
 
 #include "data/game.hpp"
 #include "framework/base_controller.hpp"
@@ -28,13 +28,15 @@ void UIBottomButton::ShowUpgrade(bool isShowUpgrade, bool isShowDoubleShot, bool
 
 void UIBottomButton::Arrange() {
   if (spacing <= 0.0f) return;
-  std::vector<engine::RectTransform*> shown;
-  for (const auto* b : {&upgradeRandom, &upgradeRandomWithAds, &upgradeAttack, &upgradeSideCannon, &upgradeHP,
-                        &doubleShot, &healSkill})
+  const std::array cards{&upgradeRandom, &upgradeRandomWithAds, &upgradeAttack, &upgradeSideCannon,
+                         &upgradeHP,     &doubleShot,           &healSkill};
+  std::array<engine::RectTransform*, cards.size()> shown{};
+  size_t count = 0;
+  for (const auto* b : cards)
     if (const UpgradeButton* card = b->Get(); card && card->gameObject()->activeSelf())
-      if (auto* rect = card->gameObject()->GetComponent<engine::RectTransform>()) shown.push_back(rect);
-  const float middle = (static_cast<float>(shown.size()) - 1.0f) * 0.5f;
-  for (size_t i = 0; i < shown.size(); ++i) {
+      if (auto* rect = card->gameObject()->GetComponent<engine::RectTransform>()) shown[count++] = rect;
+  const float middle = (static_cast<float>(count) - 1.0f) * 0.5f;
+  for (size_t i = 0; i < count; ++i) {
     engine::Vector2 at = shown[i]->anchoredPosition;
     at.x = (static_cast<float>(i) - middle) * spacing;
     shown[i]->anchoredPosition = at;

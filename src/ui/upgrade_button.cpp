@@ -71,7 +71,10 @@ void UpgradeButton::SetTextAds() {
   engine::Text* t = textAds.Get();
   if (!t) return;
   const Tarsk::Game* game = BaseController::Game();
-  t->text = std::string(game && game->isAdBtnTextFree ? "FREE" : "ADS") + " <sprite=\"ads\" index=0>";
+  // Written only when it changes: each new turn asks again.
+  const char* line =
+      game && game->isAdBtnTextFree ? "FREE <sprite=\"ads\" index=0>" : "ADS <sprite=\"ads\" index=0>";
+  if (t->text != line) t->text = line;
 }
 
 }  // namespace Tarsk

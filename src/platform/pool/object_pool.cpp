@@ -20,31 +20,33 @@ GameObject* ObjectPool::Spawn(const GameObject& original, Transform* parent) {
     go = m_Scene.Instantiate(original, parent);
   }
   go->SetActive(true);
-  m_Live[go->GetInstanceID()] = original.GetInstanceID();
-  m_LiveRefs.emplace_back(go);
+  m_Live.push_back({Ref<GameObject>(go), go->GetInstanceID(), original.GetInstanceID()});
   return go;
 }
 
 void ObjectPool::Despawn(GameObject* copy) {
   if (!copy) return;
-  auto it = m_Live.find(copy->GetInstanceID());
+  const InstanceId id = copy->GetInstanceID();
+  auto it = std::find_if(m_Live.begin(), m_Live.end(), [id](const Live& l) { return l.copyId == id; });
   if (it == m_Live.end()) {
     m_Scene.Destroy(copy);
     return;
   }
   copy->SetActive(false);
-  m_Slots[it->second].free.emplace_back(copy);
-  m_Live.erase(it);
-  m_LiveRefs.erase(std::remove_if(m_LiveRefs.begin(), m_LiveRefs.end(),
-                                  [copy](const Ref<GameObject>& r) { return !r || r.Get() == copy; }),
-                   m_LiveRefs.end());
+  m_Slots[it->original].free.emplace_back(copy);
+  // Copies destroyed while handed out go too.
+  m_Live.erase(
+      std::remove_if(m_Live.begin(), m_Live.end(), [id](const Live& l) { return !l.copy || l.copyId == id; }),
+      m_Live.end());
 }
 
 void ObjectPool::DespawnAll() {
-  const auto live = m_LiveRefs;
+  std::vector<Ref<GameObject>> live;
+  live.reserve(m_Live.size());
+  for (const Live& l : m_Live) live.push_back(l.copy);
   for (const auto& r : live)
     if (GameObject* go = r.Get()) Despawn(go);
-  m_LiveRefs.clear();
+  m_Live.clear();
 }
 
 int ObjectPool::FreeCount(const GameObject& original) const {
@@ -55,8 +57,8 @@ int ObjectPool::FreeCount(const GameObject& original) const {
 }
 
 int ObjectPool::LiveCount() const {
-  return static_cast<int>(std::count_if(m_LiveRefs.begin(), m_LiveRefs.end(),
-                                        [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
+  return static_cast<int>(
+      std::count_if(m_Live.begin(), m_Live.end(), [](const Live& l) { return static_cast<bool>(l.copy); }));
 }
 
 }  // namespace engine

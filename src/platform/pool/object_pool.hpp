@@ -30,9 +30,14 @@ class ObjectPool {
   };
   Scene& m_Scene;
   std::unordered_map<InstanceId, Slot> m_Slots;
-  // copy id -> template id, for the copies currently handed out
-  std::unordered_map<InstanceId, InstanceId> m_Live;
-  std::vector<Ref<GameObject>> m_LiveRefs;
+  // The copies currently handed out, in the order they went, with their templates. A flat
+  // list: a spawn then allocates nothing once the list has grown.
+  struct Live {
+    Ref<GameObject> copy;
+    InstanceId copyId;
+    InstanceId original;
+  };
+  std::vector<Live> m_Live;
 };
 
 }  // namespace engine

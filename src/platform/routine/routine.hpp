@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -61,6 +62,11 @@ class Routine {
     std::function<bool()> until;
     Handle child;
     std::exception_ptr error;
+
+    // Frames come from a pool of freed frames of the same size class: a routine started in a
+    // running game allocates nothing once the pool has grown.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_never initial_suspend() noexcept { return {}; }

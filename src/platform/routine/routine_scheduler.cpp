@@ -11,6 +11,44 @@ namespace {
 RoutineScheduler* g_Current = nullptr;
 }
 
+namespace {
+// Coroutine frames by size class of 64 bytes up to 2 KiB; bigger ones go to the heap. The
+// address sanitizer sees every frame come and go.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+struct FreeFrame {
+  FreeFrame* next;
+};
+thread_local FreeFrame* t_FreeFrames[kFrameClasses] = {};
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (!kPoolFrames || c >= kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = t_FreeFrames[c]) {
+    t_FreeFrames[c] = f->next;
+    return f;
+  }
+  return ::operator new((c + 1) * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (!kPoolFrames || c >= kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = t_FreeFrames[c];
+  t_FreeFrames[c] = f;
+}
+
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
   wait = WaitKind::Scaled;
   resumeAt = static_cast<double>(Time::time()) + w.seconds;

@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::uint32_t kChunkShift = 6;
 constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
+// What a sequence record holds without growing (children; twice as many event times).
+constexpr std::size_t kSequenceRoom = 16;
 constexpr std::uint64_t kDefaultSeed = 0x5EEDu;
 
 TweenManager* s_Current = nullptr;
@@ -119,6 +121,13 @@ std::uint32_t TweenManager::Allocate(RecordKind kind) {
   r.kind = kind;
   r.ease = m_DefaultEase;
   r.easeParam1 = DefaultEaseParameter(m_DefaultEase);
+  if (kind == RecordKind::Sequence) {
+    // Room for the game's usual sequences at once: a record then serves any of them without
+    // growing, whichever record the pool hands out.
+    r.entries.reserve(kSequenceRoom);
+    r.events.reserve(2 * kSequenceRoom);
+    r.seqCallbacks.reserve(kSequenceRoom / 2);
+  }
   m_Active.push_back({index, r.generation});
   return index;
 }
