@@ -90,13 +90,14 @@ void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quat
   tw::Kill(t);
   const engine::Vector3 fromPosition = local ? t->localPosition() : t->position();
   const engine::Quaternion fromRotation = local ? t->localRotation() : t->rotation();
-  engine::Ref<engine::Transform> ref(t);
-  // One pose tween at a time (the kill above ends the last), so the camera keeps its ends.
+  // One pose tween at a time (the kill above ends the last), so the camera keeps its ends;
+  // the setter then holds only the camera and fits the tween's own storage.
   m_Pose.value = {fromPosition, toPosition, fromRotation, toRotation};
   engine::Ref<CameraData> self(this);
   tw::To([] { return 0.0f; },
-         [ref, self, local](float k) {
-           if (!ref || !self) return;
+         [self, local](float k) {
+           if (!self) return;
+           engine::Transform* ref = self->transform();
            const PoseEnds& pose = self->m_Pose.value;
            const engine::Vector3 p = glm::mix(pose.fromP, pose.toP, k);
            const engine::Quaternion r = glm::slerp(pose.fromR, pose.toR, k);
