@@ -295,7 +295,8 @@ TEST(CollectionFlow, TheShipProgressPanelShowsEachUpgradeAndTheNewShip) {
   // The ship sailed is the panel's: a new player's first upgrade reaches the brig.
   ASSERT_EQ(total, 0);
   ASSERT_TRUE(h.StepUntil([&] { return h.ally() && h.ally()->IsCanFire(); }, 10.0f));
-  EXPECT_NE(h.ally()->gameObject()->name().find("brig_01"), std::string::npos) << h.ally()->gameObject()->name();
+  EXPECT_NE(h.ally()->gameObject()->name().find("brig_01"), std::string::npos)
+      << h.ally()->gameObject()->name();
   EXPECT_EQ(panel->textName->text, "Brig");
 }
 
