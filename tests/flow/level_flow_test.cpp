@@ -542,3 +542,33 @@ TEST(UpgradeFlowTest, TheAttackButtonUpgradesWithGoldOrByAnAdvertisement) {
 }
 
 }  // namespace
+
+// The pin over the chosen enemy is only drawn: headless it stays hidden, where pictures are
+// drawn it stands over the target's HP bar once the battle shows several enemies.
+TEST(LevelFlowTest, TheTargetPinShowsOnlyWherePicturesAreDrawn) {
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "drawn" : "headless");
+    GameHarness::Options o = Level(9, [](Tarsk::Game& g) { g.isHaveMultiShip = true; });
+    o.beforeStart = [inner = o.beforeStart, drawn](GameHarness& h) {
+      h.backend().engine().set_drawsPictures(drawn);
+      inner(h);
+    };
+    GameHarness h(o);
+    ASSERT_EQ(h.enemies().size(), 3u);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Count(GP::CAMERA_NEW_GAME) >= 1; }, 10.0f));
+    h.screen().TapToPlay();
+    h.StepSeconds(1.0f);
+    engine::GameObject* marker = h.backend().scene().Find("TargetMarker");
+    ASSERT_NE(marker, nullptr);
+    engine::Transform* pin = marker->transform()->Find("Pin");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->gameObject()->activeSelf(), drawn);
+    if (drawn) {
+      const Tarsk::Ship* target = h.group().enemy.Get();
+      ASSERT_NE(target, nullptr);
+      const engine::Vector3 bar = target->hitPoint->transform()->position();
+      EXPECT_NEAR(pin->position().x, bar.x, 1e-3f);
+      EXPECT_GT(pin->position().y, bar.y + 6.0f) << "above the bar";
+    }
+  }
+}
