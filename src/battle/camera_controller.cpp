@@ -48,7 +48,7 @@ void CameraController::OnEventRaise(std::string_view gameEvent, const EventParam
   } else {
     return;  // the last handled name stays for inspection
   }
-  gameEventDebug = std::string(gameEvent);
+  gameEventDebug.assign(gameEvent);  // into the room it has
 }
 
 void CameraController::MoveCameraToNewGame() {

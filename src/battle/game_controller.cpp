@@ -172,12 +172,15 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
       EventController::RaiseEvent(GP::ENEMY_SHIP_SHOOT);
     }
   } else if (gameEvent == GP::ENEMY_SHIP_SHOOT) {
-    std::vector<Ship*> living;
+    // The list's storage is kept for the next enemy turn (taken out while in use).
+    std::vector<Ship*> living = std::move(m_Living.value);
+    living.clear();
     for (const auto& e : group->listEnemy)
       if (Ship* s = e.Get(); s && s->IsAlive()) living.push_back(s);
     const int n = static_cast<int>(living.size());
     for (int i = 0; i < n; ++i)
       living[static_cast<size_t>(i)]->StartFireCannon(i + 1, n, 0.2f * static_cast<float>(i));
+    m_Living.value = std::move(living);
   } else if (gameEvent == GP::ALLY_SELECT_SHIP) {
     const auto chosen = EventParam::Get<bool>(param.p0);
     if (chosen && *chosen) EventController::RaiseEvent(GP::ALLY_NEW_SHIP);

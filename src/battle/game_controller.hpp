@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "battle/ship.hpp"
 #include "data/config/multi_ship_stat_percentage.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_receivers.hpp"
+#include "platform/anim/not_copied.hpp"
 
 namespace Tarsk {
 
@@ -45,6 +47,8 @@ class GameController : public BaseController,
   void SetArenaInfo(Ship* ship);
 
  private:
+  engine::NotCopied<std::vector<Ship*>> m_Living;  // the enemies that fire this turn
+
   void OnEnemyDead(Ship* enemy, MultiShipStatPercentage::Param share, int startHp);
   void ReviveBoss(Ship* boss, int startHp);
   void OnAllyDead();

@@ -26,14 +26,12 @@ const std::map<PowerBarType, float>& PowerBar::powerBarConfig() {
 }
 
 PowerBarType PowerBar::GetPowerBarType(float value) const {
-  // Highest threshold first; the first one strictly below the value names the band.
-  std::vector<std::pair<PowerBarType, float>> bands(currentPowerBarConfig.begin(),
-                                                    currentPowerBarConfig.end());
-  std::stable_sort(bands.begin(), bands.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
-  for (const auto& [band, threshold] : bands)
-    if (threshold < value) return band;
-  return PowerBarType::Red;
+  // The highest threshold strictly below the value names the band; of equal thresholds the
+  // first in the table's order.
+  const std::pair<const PowerBarType, float>* best = nullptr;
+  for (const auto& entry : currentPowerBarConfig)
+    if (entry.second < value && (!best || entry.second > best->second)) best = &entry;
+  return best ? best->first : PowerBarType::Red;
 }
 
 void PowerBar::InitNewLevel() {
