@@ -247,6 +247,7 @@ void UIGroup::OnCloned(const engine::CloneMap& map) {
   canvasScaler = map.Remap(canvasScaler);
   screenInput = map.Remap(screenInput);
   btnStartPlay = map.Remap(btnStartPlay);
+  btnStartPlayPressed = map.Remap(btnStartPlayPressed);
   btnFight = map.Remap(btnFight);
   btnSetting = map.Remap(btnSetting);
   btnReplay = map.Remap(btnReplay);
