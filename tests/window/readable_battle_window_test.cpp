@@ -37,9 +37,9 @@ TEST_F(WindowProgramTest, TapToPlayShowsPressedWhileTheFingerIsDown) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(moments[i].what);
     const fs::path shot = dir / ("prompt" + std::to_string(i) + ".png");
-    ProgramRun run = Skarrow("play --fixed-step --seed 1 --script '" + script.string() + "' --screenshot '" +
-                             shot.string() + "' --after-seconds " + std::to_string(moments[i].seconds) + " " +
-                             Common());
+    ProgramRun run =
+        Skarrow("play --fixed-step --seed 1 --script '" + script.string() + "' --screenshot '" +
+                shot.string() + "' --after-seconds " + std::to_string(moments[i].seconds) + " " + Common());
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture pic = Load(shot);
     ASSERT_EQ(pic.width, 540);
@@ -65,4 +65,38 @@ TEST_F(WindowProgramTest, TapToPlayShowsPressedWhileTheFingerIsDown) {
   EXPECT_GE(greyLeft, whiteLeft + 5) << "the pressed prompt is smaller";
   EXPECT_LT(white[2], 100) << "the prompt is gone once the finger lifts";
   EXPECT_LT(grey[2], 200) << "and so is its pressed look";
+}
+
+// Level 25 (a save the bot played headless), with the boss as the Flying Dutchman: three masts
+// of square sails stand above its hull. Its red HP bar shows over the sails at the start of the
+// turn, and still, with the damage rising from it, when the camera has followed the shot up to
+// the hull and the mast tops are far above the screen; both times under the title's band.
+TEST_F(WindowProgramTest, ATallShipsHealthBarShowsOverItsSailsAtLevel25) {
+  ProgramRun sim = Skarrow("sim " + CommonWithConsent() + " --levels 29 --fresh --seed 1");
+  ASSERT_EQ(sim.status, 0) << sim.output;
+  ASSERT_NE(sim.output.find("level 1 -> 25"), std::string::npos) << sim.output;
+  const fs::path script = dir / "shot.txt";
+  std::ofstream(script) << "1.60 down 270 480\n1.70 up 270 480\n5.50 down 270 480\n7.00 up 270 480\n";
+  struct Moment {
+    const char* what;
+    float seconds;
+  };
+  const Moment moments[] = {{"the turn's start", 5.2f}, {"the hit, from close by", 9.2f}};
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    const fs::path shot = dir / "level25.png";
+    ProgramRun run = Skarrow("play --fixed-step --seed 1 --set isHaveReviveBoss=false --script '" +
+                             script.string() + "' --screenshot '" + shot.string() + "' --after-seconds " +
+                             std::to_string(m.seconds) + " " + Common());
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_NE(run.output.find("level 25: ally"), std::string::npos) << run.output;
+    const Picture pic = Load(shot);
+    ASSERT_EQ(pic.width, 540);
+    ASSERT_EQ(pic.height, 960);
+    auto barRed = [](float r, float g, float b) { return r > 0.8f && g < 0.35f && b < 0.3f; };
+    // The bar's fill is 86 x 13 pixels at this size; nothing else up here is that red.
+    EXPECT_GT(pic.Count(0.0f, 1.0f, 0.0f, 0.55f, barRed), 600) << "the boss's bar";
+    // The title's band: 340 canvas units, 170 pixels down from the top edge.
+    EXPECT_EQ(pic.Count(0.0f, 1.0f, 0.0f, 169.0f / 960.0f, barRed), 0) << "clear of the title";
+  }
 }

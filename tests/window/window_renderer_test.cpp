@@ -17,6 +17,7 @@
 #include "platform/render/screenshot.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/world_element_bounds.hpp"
 
 namespace {
 
@@ -116,6 +117,74 @@ TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
   }
   wall->transform()->set_position({100.0f, 0.0f, 20.0f});
   EXPECT_GT(LabelPixels({0.0f, 0.0f, 40.0f}), 5000) << "the wall moved aside: nothing hides it";
+}
+
+// A label that knows its object's box: the object's own parts (here the wall, inside the box)
+// never hide it, while something nearer than the whole box still does; and with its anchor
+// above the top edge it stays on the screen, under the top band, while the box's middle is in
+// view.
+TEST_F(WindowFrameTest, AnElementWithItsObjectsBoundsIsHiddenOnlyByOthersAndStaysInSight) {
+  auto* bounds = ship->transform()->GetChild(0)->gameObject()->AddComponent<engine::WorldElementBounds>();
+  struct Case {
+    const char* what;
+    Vector3 at, center, size;
+    bool wallShown;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the wall is its own hull",
+       {0.0f, 0.0f, 40.0f},
+       {0.0f, 0.0f, -15.0f},
+       {10.0f, 10.0f, 42.0f},
+       true,
+       true},
+      {"the wall stands before its box",
+       {0.0f, 0.0f, 40.0f},
+       {0.0f, 0.0f, 0.0f},
+       {4.0f, 4.0f, 4.0f},
+       true,
+       false},
+      {"anchor over the top, middle in view",
+       {0.0f, 40.0f, 40.0f},
+       {0.0f, -40.0f, 0.0f},
+       {8.0f, 8.0f, 8.0f},
+       false,
+       true},
+      {"anchor and middle over the top",
+       {0.0f, 40.0f, 40.0f},
+       {0.0f, 0.0f, 0.0f},
+       {8.0f, 8.0f, 8.0f},
+       false,
+       false},
+      {"middle behind the camera",
+       {0.0f, 40.0f, 40.0f},
+       {0.0f, -40.0f, -60.0f},
+       {8.0f, 8.0f, 8.0f},
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wall->SetActive(c.wallShown);
+    bounds->center = c.center;
+    bounds->size = c.size;
+    ship->transform()->set_position(c.at);
+    const engine::Screenshot shot = Frame();
+    ASSERT_GT(shot.width, 0);
+    int top = shot.height, n = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (Magenta(shot, static_cast<size_t>(y) * shot.width + x)) {
+          top = std::min(top, y);
+          ++n;
+        }
+    if (!c.shown) {
+      EXPECT_EQ(n, 0);
+      continue;
+    }
+    EXPECT_GT(n, 5000);
+    EXPECT_GE(top, 170 - 1) << "under the top band";
+  }
 }
 
 // The crown and the advertisement badge are shapes, not plain squares: drawn magenta over the

@@ -21,6 +21,7 @@
 #include "platform/ui/rich_text.hpp"
 #include "platform/ui/sprite_pictures.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/world_element_bounds.hpp"
 
 namespace engine {
 namespace {
@@ -241,7 +242,8 @@ void UiRenderer::DrawTree(const Scene& scene) {
       if (!t->parent() || go->GetComponent<Canvas>()) {
         m_Roots.push_back({go, kOnCanvas});
       } else if (camera && Screen::width() > 0 && Screen::height() > 0) {
-        m_Roots.push_back({go, m_Occlusion.Add(t->position())});
+        const auto* bounds = go->GetComponent<WorldElementBounds>();
+        m_Roots.push_back({go, m_Occlusion.Add(t->position(), bounds ? bounds->NearReach(*camera) : 0.0f)});
       }
       continue;
     }
@@ -258,10 +260,15 @@ void UiRenderer::DrawTree(const Scene& scene) {
     Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
                screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
     // An object off the screen shows nothing of its elements; one near an edge keeps them
-    // inside the screen, and under the band at the top where the title and counters sit.
-    if (at.x < 0.0f || at.x > m_Canvas.x || at.y < 0.0f || at.y > m_Canvas.y) continue;
+    // inside the screen, and under the band at the top where the title and counters sit. An
+    // element whose anchor is past an edge still shows while its object's middle is in view.
     const RectTransform* rt = go->GetComponent<RectTransform>();
     const Vector2 half = rt ? glm::abs(rt->sizeDelta) * 0.5f : Vector2(0.0f);
+    if (at.x < 0.0f || at.x > m_Canvas.x || at.y < 0.0f || at.y > m_Canvas.y) {
+      const auto* bounds = go->GetComponent<WorldElementBounds>();
+      if (!bounds || !bounds->MiddleInView(*camera, Screen::width(), Screen::height())) continue;
+      at.y = std::max(at.y, half.y + kWorldLabelMargin);
+    }
     const float left = half.x + kWorldLabelMargin;
     at.x = std::clamp(at.x, left, std::max(left, m_Canvas.x - half.x - kWorldLabelMargin));
     at.y = std::min(at.y, m_Canvas.y - kWorldLabelTopBand - half.y);
