@@ -36,7 +36,9 @@ class CameraData : public BaseBehaviour {
   void SetParent(engine::Transform* parent);
   void MoveToInitTransform(float time, Callback onComplete);
   void MoveCameraToParent(engine::Transform* target, float time, Callback onComplete);
-  void MoveCameraTo(const engine::Transform* target, float time, Callback onComplete);
+  // Detached, it moves and turns to `target`'s pose; with `holdFirst`, it stands still for that
+  // much of `time` and moves in the rest, arriving when it would have anyway.
+  void MoveCameraTo(const engine::Transform* target, float time, Callback onComplete, float holdFirst = 0.0f);
   void SetPositionConstraint(engine::Transform* target);
   void DisablePositionConstraint();
   void SetAimConstraint(engine::Transform* target);
@@ -54,9 +56,9 @@ class CameraData : public BaseBehaviour {
  private:
   float m_FittedAspect = 0.0f;  // the screen shape the base was fitted to; 0 before the first fit
 
-  // Moves and turns (world or local pose) together over `time`, then the callback.
+  // Moves and turns (world or local pose) together over `time` after `delay`, then the callback.
   void TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local,
-                 float time, Callback onComplete);
+                 float time, Callback onComplete, float delay = 0.0f);
 };
 
 }  // namespace Tarsk
