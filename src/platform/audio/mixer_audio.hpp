@@ -39,6 +39,7 @@ class MixerAudio : public AudioOutput {
   void Release(Slot& slot);
 
   bool m_Open = false;
+  bool m_AudioStarted = false;  // SDL's audio subsystem, ours to quit
   int m_Rate = 44100;
   int m_DeviceChannels = 2;
   std::vector<Slot> m_Slots;
