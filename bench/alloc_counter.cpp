@@ -125,7 +125,7 @@ void* New(std::size_t n, const void* from) {
 
 namespace bench {
 std::size_t AllocationCount() { return g_Allocations.load(std::memory_order_relaxed); }
-void CountAllocationOrigins() { g_ByOrigin.store(true); }
+void CountAllocationOrigins(bool on) { g_ByOrigin.store(on); }
 std::size_t AllocationCount(AllocOrigin origin) {
   return (origin == AllocOrigin::Driver ? g_Driver : g_Game).load(std::memory_order_relaxed);
 }

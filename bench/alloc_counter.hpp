@@ -16,11 +16,12 @@ std::size_t AllocationCount();
 // calls for its own work (libstdc++, fmt, spdlog, sqlite, curl, ...), on any thread.
 enum class AllocOrigin { Game, Driver };
 
-// From this call on, every allocation is counted by its origin: operator new and the C
-// allocator (malloc, calloc, realloc), since the driver and SDL are C and allocate with malloc.
-// Window benchmarks turn it on; the others keep the plain operator new count only.
-void CountAllocationOrigins();
-// Allocations of `origin` since CountAllocationOrigins().
+// While on, every allocation is also counted by its origin: operator new and the C allocator
+// (malloc, calloc, realloc, the aligned ones), since the driver and SDL are C and allocate
+// with malloc. Telling the game's apart walks its call stack, so it is on only around the
+// frames measured; the other benchmarks keep the plain operator new count only.
+void CountAllocationOrigins(bool on);
+// Allocations of `origin` counted so far.
 std::size_t AllocationCount(AllocOrigin origin);
 
 }  // namespace bench

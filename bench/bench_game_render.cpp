@@ -2,7 +2,7 @@
 // battle runs (volleys, hits, sinkings, the screens between levels). Run it under xvfb-run
 // without a screen; without any display it says so and exits 0.
 //
-// BM_GameBattleFrames: 1800 frames after 120 to warm up, game time stepped by 1/60 s a frame;
+// BM_GameBattleFrames: 3600 frames after 120 to warm up, game time stepped by 1/60 s a frame;
 //   each a whole frame of the window (events, tick, 3D and 2D passes, glFinish, swap). The
 //   frames are split by what the game is doing: `battle_*` from a level's first turn until its
 //   game over (aiming, volleys, hits, sinkings), `setup_*` the rest (the game-over screen, the
@@ -135,16 +135,16 @@ struct GameWindow {
 };
 
 void BM_GameBattleFrames(benchmark::State& state) {
-  bench::CountAllocationOrigins();
   GameWindow window;
   if (!window.error.empty()) return state.SkipWithError(window.error.c_str());
   for (int i = 0; i < 120; ++i) window.Frame();
 
-  constexpr int kFrames = 1800;
+  constexpr int kFrames = 3600;
   std::vector<bench::FrameSample> battle, setup;
   battle.reserve(kFrames);
   setup.reserve(kFrames);
   const int levelsBefore = window.phase ? window.phase->levelsEnded : 0;
+  bench::CountAllocationOrigins(true);
   for (auto _ : state) {
     for (int i = 0; i < kFrames; ++i) {
       const bool before = window.inBattle();
@@ -153,6 +153,7 @@ void BM_GameBattleFrames(benchmark::State& state) {
       (before && window.inBattle() ? battle : setup).push_back(s);
     }
   }
+  bench::CountAllocationOrigins(false);
   bench::ReportFrames(state, "battle_", battle);
   bench::ReportFrames(state, "setup_", setup);
   state.counters["levels"] = (window.phase ? window.phase->levelsEnded : 0) - levelsBefore;

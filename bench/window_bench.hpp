@@ -80,13 +80,14 @@ inline void ReportFrames(benchmark::State& state, const std::string& prefix,
 
 // Times `frames` calls of `frame` and reports them (ReportFrames) from the last iteration.
 inline void MeasureFrames(benchmark::State& state, int frames, const std::function<void()>& frame) {
-  CountAllocationOrigins();
   std::vector<FrameSample> samples;
   samples.reserve(static_cast<size_t>(frames));
+  CountAllocationOrigins(true);
   for (auto _ : state) {
     samples.clear();
     for (int i = 0; i < frames; ++i) samples.push_back(MeasureFrame(frame));
   }
+  CountAllocationOrigins(false);
   ReportFrames(state, "", samples);
 }
 
