@@ -63,14 +63,15 @@ fs::path UnreadableRecordKeeper::KeepIn(const fs::path& folder, std::string_view
   return {};
 }
 
-std::string UnreadableRecordKeeper::Keep(std::string_view key, std::string_view bytes) {
-  if (bytes.empty()) return "nothing was stored to keep; a new player starts";
+std::string UnreadableRecordKeeper::Keep(std::string_view key, std::string_view bytes,
+                                         std::string_view next) {
+  if (bytes.empty()) return fmt::format("nothing was stored to keep; {}", next);
   const fs::path& folder = engine::Application::dataFolder();
-  if (folder.empty()) return "it could not be kept: there is no data folder; a new player starts";
+  if (folder.empty()) return fmt::format("it could not be kept: there is no data folder; {}", next);
   std::string error;
   const fs::path kept = KeepIn(folder, key, bytes, error);
-  if (kept.empty()) return "it could not be kept (" + error + "); a new player starts";
-  return "it was kept as " + kept.string() + " and a new player starts";
+  if (kept.empty()) return fmt::format("it could not be kept ({}); {}", error, next);
+  return fmt::format("it was kept as {} and {}", kept.string(), next);
 }
 
 }  // namespace Tarsk

@@ -24,6 +24,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "scene/effect_presets.hpp"
+#include "scene/models/ship_catalogue.hpp"
 #include "scene/models/ship_model.hpp"
 #include "scene/ship_template_builder.hpp"
 
@@ -300,6 +301,12 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
     options.withCannon = true;
     group->listTemplateShips.emplace_back(
         ShipTemplateBuilder::Build(scene, model, templates->transform(), options));
+  }
+  // The simple ship progress sails these, one per ship level.
+  for (const models::ProgressShip& entry : models::SimpleProgressShips()) {
+    const int at = models::CatalogueIndexOf(entry.designId);
+    if (at >= 0 && at < static_cast<int>(group->listTemplateShips.size()))
+      group->listSingleShips.push_back(group->listTemplateShips[static_cast<size_t>(at)]);
   }
   if (!catalogue.empty()) {
     ShipTemplateBuilder::Options allyOptions;

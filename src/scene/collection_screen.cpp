@@ -1,8 +1,11 @@
 #include "scene/collection_screen.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "battle/game_play_group.hpp"
 #include "collection/card_choose.hpp"
 #include "collection/popup_buy_card.hpp"
 #include "collection/popup_buy_ship_choose_one.hpp"
@@ -16,6 +19,7 @@
 #include "collection/single_ship.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "scene/models/ship_catalogue.hpp"
 #include "scene/screen_elements.hpp"
 #include "ui/popup/base_popup.hpp"
 
@@ -395,21 +399,21 @@ void CollectionScreen::BuildShipProgress(engine::Scene& scene, Tarsk::UIGroup& u
   GameObject* icon =
       Element(scene, "ImgIcon", mid->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 340.0f});
   progress->imgIcon = Picture(icon, "touch", Color(0.0f, 0.0f, 0.0f, 0.0f), false);
-  // The models of the simple progress, smallest first; the last is the first galleon.
-  const std::pair<const char*, const char*> models[] = {{"Sloop", "ship_sloop"},
-                                                        {"Brig", "ship_brig"},
-                                                        {"Frigate", "ship_brig"},
-                                                        {"Galleon IV", "ship_galleon"}};
+  // The panel's ships are the battle's, level for level.
+  auto* battle = scene.FindObjectOfType<Tarsk::GamePlayGroup>(true);
   const Color hull[] = {{0.55f, 0.38f, 0.22f, 1.0f},
                         {0.42f, 0.3f, 0.2f, 1.0f},
                         {0.3f, 0.34f, 0.5f, 1.0f},
                         {0.5f, 0.18f, 0.2f, 1.0f}};
-  for (int i = 0; i < 4; ++i) {
-    GameObject* model = Stretch(scene, models[i].first, icon->transform());
-    Picture(model, models[i].second, hull[i], false);
+  const auto ships = models::SimpleProgressShips();
+  for (std::size_t i = 0; i < ships.size(); ++i) {
+    GameObject* model = Stretch(scene, ships[i].name, icon->transform());
+    Picture(model, ships[i].picture, hull[i % std::size(hull)], false);
     auto* single = model->AddComponent<Tarsk::SingleShip>();
-    single->shipName = models[i].first;
-    single->rareType = static_cast<Tarsk::ShipRarity>(i);
+    single->shipName = ships[i].name;
+    single->rareType = static_cast<Tarsk::ShipRarity>(std::min<std::size_t>(i, 3));
+    if (battle && i < battle->listSingleShips.size() && battle->listSingleShips[i])
+      single->shipModel = battle->listSingleShips[i]->gameObject();
     model->SetActive(i == 0);
     progress->listSingleShips.emplace_back(single);
   }

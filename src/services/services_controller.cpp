@@ -4,6 +4,7 @@
 
 #include "data/preference_data_module.hpp"
 #include "data/secure_preference_data_module.hpp"
+#include "data/unreadable_record_keeper.hpp"
 #include "framework/controllers.hpp"
 #include "framework/event_controller.hpp"
 #include "framework/event_list.hpp"
@@ -76,7 +77,11 @@ void ServicesController::InitBindingInjection() {
 
   std::string error;
   m_ServiceData = m_DataSecure->GetObject<ServiceData>(SERVICE_DATA_KEY, nullptr, &error);
-  if (!error.empty()) engine::Log::Error("ServiceData unreadable, using defaults: " + error);
+  if (!error.empty())
+    engine::Log::Error("ServiceData unreadable: " + error + "; " +
+                       UnreadableRecordKeeper::Keep(SERVICE_DATA_KEY,
+                                                    m_DataSecure->StoredText(SERVICE_DATA_KEY),
+                                                    "the defaults are used"));
   if (!m_ServiceData) m_ServiceData = std::make_shared<ServiceData>();
   Pool::Set<ServiceData>(m_ServiceData);
 }

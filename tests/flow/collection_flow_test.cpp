@@ -292,6 +292,12 @@ TEST(CollectionFlow, TheShipProgressPanelShowsEachUpgradeAndTheNewShip) {
   EXPECT_FALSE(Shown(panel));
   if (unlock) EXPECT_TRUE(h.StepUntilEvent(GP::ALLY_NEW_SHIP, 5.0f));
   EXPECT_EQ(h.player().shipLevel, SimpleProgressConfig::GetLevelShip(total + 1));
+  // The ship sailed is the panel's: a new player's first upgrade reaches the brig.
+  ASSERT_EQ(total, 0);
+  ASSERT_TRUE(h.StepUntil([&] { return h.ally() && h.ally()->IsCanFire(); }, 10.0f));
+  EXPECT_NE(h.ally()->gameObject()->name().find("brig_01"), std::string::npos)
+      << h.ally()->gameObject()->name();
+  EXPECT_EQ(panel->textName->text, "Brig");
 }
 
 TEST(CollectionFlow, ChooseOneUpgradesGiveTheCardTheyWerePaidFor) {

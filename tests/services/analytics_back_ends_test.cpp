@@ -206,4 +206,20 @@ TEST_F(AnalyticsBackEndTest, TheSubstituteOnlyLogsWithTheParametersAsJson) {
   EXPECT_TRUE(engine::Log::RecentContains("AnalyticMock SetUserProperty: AB_Version; boss_off_v0"));
 }
 
+TEST_F(AnalyticsBackEndTest, TheSubstituteKeepsTheLatest1024CallsAndCountsThemAll) {
+  Tarsk::AnalyticEventMock mock;
+  for (int i = 0; i < 1500; ++i) {
+    mock.PushEvent(i % 3 == 0 ? "win" : "lost", static_cast<float>(i), nullptr);
+    mock.SetUserProperty("level", std::to_string(i));
+  }
+  ASSERT_EQ(mock.events.size(), 1024u);
+  EXPECT_FLOAT_EQ(mock.events.front().value, 476.0f) << "the oldest 476 are let go";
+  EXPECT_FLOAT_EQ(mock.events.back().value, 1499.0f);
+  ASSERT_EQ(mock.userProperties.size(), 1024u);
+  EXPECT_EQ(mock.userProperties.front().property, "476");
+  EXPECT_EQ(mock.CountOf("win"), 500) << "counts cover the pushes no longer kept";
+  EXPECT_EQ(mock.CountOf("lost"), 1000);
+  EXPECT_EQ(mock.CountOf("never"), 0);
+}
+
 }  // namespace

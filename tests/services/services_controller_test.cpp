@@ -1,13 +1,18 @@
 #include "services/services_controller.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "data/secure_preference_data_module.hpp"
+#include "data/security_preferences.hpp"
 #include "framework/event_list.hpp"
 #include "framework/utils/json_text_module.hpp"
 #include "platform/core/time.hpp"
@@ -142,6 +147,32 @@ TEST_F(ServicesControllerTest, TheRecordIsSavedOnPauseAndQuitNotOnResume) {
   BuildGame(DeviceConfig());
   EXPECT_TRUE(services->serviceData()->isNoAdsReward) << "read back at binding";
   EXPECT_EQ(services->serviceData()->timeCheckType, Tarsk::TimeCheckType::Mix);
+}
+
+TEST_F(ServicesControllerTest, AnUnreadableRecordIsKeptAsideAndTheDefaultsAreUsed) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/skarrow-service-data-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  engine::Application::set_dataFolder(folder);
+  const std::string damaged = "not a stored record";
+  store->SetString(Tarsk::SecurityPreferences::StoredKey(ServicesController::SERVICE_DATA_KEY), damaged);
+
+  BuildGame(DeviceConfig());
+  EXPECT_EQ(*services->serviceData(), ServiceData{}) << "the defaults";
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("ServiceData.unreadable-", 0) == 0)
+      kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  std::ifstream in(kept[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged) << "byte for byte";
+  EXPECT_TRUE(
+      engine::Log::RecentContains("it was kept as " + kept[0].string() + " and the defaults are used"));
+
+  engine::Application::set_dataFolder({});
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 // --- Interstitials ---

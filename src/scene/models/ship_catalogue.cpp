@@ -402,6 +402,22 @@ ShipDesign BossDesign(BossForm form) {
   return d;
 }
 
+std::span<const ProgressShip> SimpleProgressShips() {
+  // The last is the first galleon: the ships beyond it are named Galleon V, VI, ...
+  static constexpr ProgressShip ships[] = {{"sloop_01", "Sloop", "ship_sloop"},
+                                           {"brig_01", "Brig", "ship_brig"},
+                                           {"corvette_01", "Corvette", "ship_brig"},
+                                           {"galleon_01", "Galleon IV", "ship_galleon"}};
+  return ships;
+}
+
+int CatalogueIndexOf(std::string_view designId) {
+  const auto& designs = CatalogueDesigns();
+  for (std::size_t i = 0; i < designs.size(); ++i)
+    if (designs[i].id == designId) return static_cast<int>(i);
+  return -1;
+}
+
 const std::vector<ShipModel>& ShipCatalogue() {
   static const std::vector<ShipModel> ships = [] {
     std::vector<ShipModel> out;
