@@ -67,7 +67,8 @@ void MixerAudio::Play(const AudioClip& clip, float volume, float pitch) {
 
   // Pitch and the device's rate in one resampling step.
   const float step = pitch * static_cast<float>(clip.sampleRate) / static_cast<float>(m_Rate);
-  const std::vector<float> mono = clip.Resampled(step);
+  std::vector<float>& mono = m_Mono;
+  clip.ResampleInto(step, mono);
   const int ch = std::max(1, m_DeviceChannels);
   slot.bytes.resize(mono.size() * ch * sizeof(Sint16));
   auto* out = reinterpret_cast<Sint16*>(slot.bytes.data());
