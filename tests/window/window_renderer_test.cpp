@@ -1,8 +1,10 @@
 // The window's passes drawing into a real window: UI elements on world objects (a ship's HP
-// number) left out where nearer geometry hides their object, and the named sprites' shapes.
+// number) left out where nearer geometry hides their object, the named sprites' shapes, a
+// label drawn anew when its text changes, and the font ready before the first frame.
 #include "platform/render/window_renderer.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "platform/render/screenshot.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/world_element_bounds.hpp"
 
 namespace {
@@ -263,6 +266,51 @@ TEST_F(WindowFrameTest, EachPictureHasItsShapeAndAnUnknownNameShowsNothing) {
       EXPECT_EQ(Magenta(shot, y * shot.width + x), s.filled) << "at " << s.fx << ", " << s.fy;
     }
   }
+}
+
+TEST_F(WindowFrameTest, TheFontAtlasIsBuiltBeforeTheFirstFrame) {
+  ASSERT_EQ(renderer.framesDrawn(), 0);
+  const ImFont* font = renderer.ui().font();
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(font->ContainerAtlas->IsBuilt());
+  EXPECT_NE(font->ContainerAtlas->TexID, ImTextureID{}) << "uploaded, not only rasterised";
+}
+
+TEST_F(WindowFrameTest, ALabelIsDrawnAnewEachTimeItsTextChanges) {
+  ship->SetActive(false);
+  wall->SetActive(false);
+  engine::GameObject* label = backend->scene().CreateGameObject("Counter");
+  auto* rect = label->AddComponent<engine::RectTransform>();
+  rect->anchorMin = {0.0f, 0.0f};
+  rect->anchorMax = {1.0f, 1.0f};
+  rect->sizeDelta = {0.0f, 0.0f};
+  auto* text = label->AddComponent<engine::Text>();
+  text->fontSize = 160.0f;
+  text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+  auto whitePixels = [&] {
+    const engine::Screenshot shot = Frame();
+    int n = 0;
+    for (size_t i = 0; i < shot.rgb.size() / 3; ++i) {
+      const std::uint8_t* p = &shot.rgb[i * 3];
+      n += p[0] > 230 && p[1] > 230 && p[2] > 230 ? 1 : 0;
+    }
+    return n;
+  };
+  // A long text, a short one laid out into the same room, a rich one over two lines, then the
+  // first again: each frame shows the text it was given.
+  text->text = "888888";
+  const int eights = whitePixels();
+  text->text = "1";
+  const int one = whitePixels();
+  text->text = "<color=#000000>88</color>\n8";
+  const int rich = whitePixels();
+  text->text = "888888";
+  const int eightsAgain = whitePixels();
+  EXPECT_GT(one, 0);
+  EXPECT_LT(one * 5, eights) << "a 1 is a thin fraction of six eights";
+  EXPECT_GT(rich, eights / 10) << "one white eight of six";
+  EXPECT_LT(rich, eights / 3) << "the black eights are not white";
+  EXPECT_EQ(eightsAgain, eights);
 }
 
 }  // namespace
