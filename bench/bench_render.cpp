@@ -4,8 +4,8 @@
 // BM_DemoSceneFrames/N: one run of 600 frames (after 60 to warm up), each a whole frame of the
 //   window: events, the engine's tick, the 3D and 2D passes, glFinish and the swap, with N
 //   labels on world objects over the scene (each costs a depth read a frame: /0 against /16
-//   is their price). Counters: `median_ms`, `p95_ms` per frame, `allocs/frame` (global
-//   operator new calls, once warm).
+//   is their price). Counters (bench/window_bench.hpp): `ms_*` per frame, `game_allocs_*`
+//   the game's allocations and `driver_allocs_*` the GL driver's and SDL's, once warm.
 // BM_StartToFirstFrame: from nothing to the first finished frame: the window and its GL
 //   context, shaders, the font atlas, the demo scene and its first draw.
 

@@ -139,7 +139,9 @@ void CameraController::MoveCameraToWaitEnemy() {
   Ship* ally = group ? group->ally.Get() : nullptr;
   CameraData* cam = group ? group->mainCamera.Get() : nullptr;
   if (!ally || !cam) return;
-  cam->MoveCameraTo(ally->waitEnemyCameraObj.Get(), 1.5f, {});
+  // The shot has just landed where the camera looks: it stays on the hit (or the splash) for a
+  // moment before it turns, and still stands at the view when the move's 1.5 s are up.
+  cam->MoveCameraTo(ally->waitEnemyCameraObj.Get(), 1.5f, {}, kHoldOnLanding);
   engine::Ref<GamePlayGroup> g(group);
   // The side cannons answer the enemy the camera waits on. When that enemy has just sunk, the
   // battle flow ends the turn itself and the next enemy is no one to fire at: a volley at it

@@ -16,6 +16,8 @@ class CameraController : public BaseController, public IController, public IEven
  public:
   // The zoom at which the enemy shows at its aiming size, as distance × zoom.
   static constexpr float kSniperZoomDistance = 231.6518f;
+  // Seconds the camera keeps still on the ally's landed shot before it turns to the enemies.
+  static constexpr float kHoldOnLanding = 0.6f;
 
   std::string gameEventDebug;
 

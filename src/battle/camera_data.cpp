@@ -85,7 +85,7 @@ void CameraData::MoveToInitTransform(float time, Callback onComplete) {
 }
 
 void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation,
-                           bool local, float time, Callback onComplete) {
+                           bool local, float time, Callback onComplete, float delay) {
   engine::Transform* t = transform();
   tw::Kill(t);
   const engine::Vector3 fromPosition = local ? t->localPosition() : t->position();
@@ -109,6 +109,7 @@ void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quat
            }
          },
          1.0f, time)
+      .SetDelay(delay)
       .SetTarget(t)
       .SetLink(engine::Ref<engine::Object>(t))
       .OnComplete([onComplete] {
@@ -122,13 +123,15 @@ void CameraData::MoveCameraToParent(engine::Transform* target, float time, Callb
             std::move(onComplete));
 }
 
-void CameraData::MoveCameraTo(const engine::Transform* target, float time, Callback onComplete) {
+void CameraData::MoveCameraTo(const engine::Transform* target, float time, Callback onComplete,
+                              float holdFirst) {
   transform()->SetParent(nullptr, true);
   if (!target) {
     if (onComplete) onComplete();
     return;
   }
-  TweenPose(target->position(), target->rotation(), false, time, std::move(onComplete));
+  const float hold = std::clamp(holdFirst, 0.0f, time);
+  TweenPose(target->position(), target->rotation(), false, time - hold, std::move(onComplete), hold);
 }
 
 void CameraData::SetPositionConstraint(engine::Transform* target) {

@@ -37,7 +37,9 @@ class CameraData : public BaseBehaviour {
   void SetParent(engine::Transform* parent);
   void MoveToInitTransform(float time, Callback onComplete);
   void MoveCameraToParent(engine::Transform* target, float time, Callback onComplete);
-  void MoveCameraTo(const engine::Transform* target, float time, Callback onComplete);
+  // Detached, it moves and turns to `target`'s pose; with `holdFirst`, it stands still for that
+  // much of `time` and moves in the rest, arriving when it would have anyway.
+  void MoveCameraTo(const engine::Transform* target, float time, Callback onComplete, float holdFirst = 0.0f);
   void SetPositionConstraint(engine::Transform* target);
   void DisablePositionConstraint();
   void SetAimConstraint(engine::Transform* target);
@@ -60,9 +62,9 @@ class CameraData : public BaseBehaviour {
   };
   engine::NotCopied<PoseEnds> m_Pose;  // the ends of the pose tween under way
 
-  // Moves and turns (world or local pose) together over `time`, then the callback.
+  // Moves and turns (world or local pose) together over `time` after `delay`, then the callback.
   void TweenPose(const engine::Vector3& toPosition, const engine::Quaternion& toRotation, bool local,
-                 float time, Callback onComplete);
+                 float time, Callback onComplete, float delay = 0.0f);
 };
 
 }  // namespace Tarsk

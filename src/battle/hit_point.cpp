@@ -29,7 +29,7 @@ void HitPoint::OnCloned(const engine::CloneMap& map) {
 }
 
 void HitPoint::ShowCurrentHpNumber(int value) {
-  if (engine::Text* t = textCurrentHP.Get()) t->text = StringHelper::GetNumber(value);
+  if (engine::Text* t = textCurrentHP.Get()) StringHelper::SetNumber(t->text, value);
 }
 
 float HitPoint::CurrentBarRatio() const {

@@ -128,6 +128,8 @@ class CheatCode : public engine::Behaviour, public engine::IDebugGui {
 
   void Awake() override;
   void Update() override;
+  // A scene torn down with its engine calls no OnDestroy; the drawer must not outlive it.
+  ~CheatCode() override { engine::DebugGui::Remove(this); }
   void OnEnable() override { engine::DebugGui::Add(this); }
   void OnDisable() override { engine::DebugGui::Remove(this); }
   void OnDestroy() override;

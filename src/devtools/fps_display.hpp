@@ -15,6 +15,7 @@ class FPSDisplay : public engine::Behaviour, public engine::IDebugGui {
 
  public:
   void Update() override;
+  ~FPSDisplay() override { engine::DebugGui::Remove(this); }
   void OnEnable() override { engine::DebugGui::Add(this); }
   void OnDisable() override { engine::DebugGui::Remove(this); }
   void OnDestroy() override { engine::DebugGui::Remove(this); }

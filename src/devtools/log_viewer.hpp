@@ -35,6 +35,7 @@ class LogViewer : public engine::Behaviour, public engine::IDebugGui {
   std::string CopyText() const;
 
   // While shown it covers the screen: the game's UI input is held off.
+  ~LogViewer() override { engine::DebugGui::Remove(this); }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -31,6 +31,7 @@ class MediationDebuggerView : public engine::Behaviour, public engine::IDebugGui
   std::vector<std::string> CallLines() const;
 
   // While shown it covers the screen: the game's UI input is held off.
+  ~MediationDebuggerView() override { engine::DebugGui::Remove(this); }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

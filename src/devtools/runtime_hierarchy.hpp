@@ -26,6 +26,7 @@ class RuntimeHierarchy : public engine::Behaviour, public engine::IDebugGui {
   std::vector<std::string> Rows() const;
 
   // While shown it covers the screen: the game's UI input is held off.
+  ~RuntimeHierarchy() override { engine::DebugGui::Remove(this); }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -45,6 +45,7 @@ class RuntimeInspector : public engine::Behaviour, public engine::IDebugGui {
   static std::string TypeName(const engine::Component& component);
 
   // While shown it covers the screen: the game's UI input is held off.
+  ~RuntimeInspector() override { engine::DebugGui::Remove(this); }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -18,6 +18,7 @@
 #include "scene/start_screen.hpp"
 #include "ui/game_over_group.hpp"
 #include "ui/game_over_header.hpp"
+#include "ui/press_echo.hpp"
 #include "ui/ui_bottom_button.hpp"
 #include "ui/upgrade_button.hpp"
 
@@ -177,6 +178,15 @@ Tarsk::UIGroup* BattleScreen::Build(engine::Scene& scene, Transform* sceneRoot) 
   ui->btnStartPlay = start->AddComponent<engine::Button>();
   Label(scene, "Label", start->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 170.0f}, "TAP TO PLAY",
         92.0f);
+  // Its pressed look, as a held button's: sunk a little, the plate darker, the words dimmed.
+  GameObject* pressed =
+      Element(scene, "BtnStartPlayPressed", r, {0.5f, 0.26f}, {0.0f, 0.0f}, {760.0f, 170.0f});
+  pressed->transform()->set_localScale(engine::Vector3(0.94f, 0.94f, 1.0f));
+  Picture(pressed, "pill", Color(0.0f, 0.0f, 0.0f, 0.55f), false);
+  Label(scene, "Label", pressed->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 170.0f}, "TAP TO PLAY",
+        92.0f, Color(0.72f, 0.72f, 0.72f, 1.0f));
+  ui->btnStartPlayPressed = pressed->AddComponent<Tarsk::PressEcho>();
+  pressed->SetActive(false);
   StartScreen::Build(scene, ui, r);
 
   // The aiming turn's hints. The two that start a turn stand one above the other over the

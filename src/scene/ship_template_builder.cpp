@@ -26,6 +26,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/world_element_bounds.hpp"
 #include "scene/effect_presets.hpp"
 #include "scene/ship_animations.hpp"
 
@@ -96,6 +97,11 @@ Tarsk::HitPoint* BuildHpBar(engine::Scene& scene, Transform* root, const ShipMod
   GameObject* bar = Place(scene, "HpBar", root, {model.plate * bodyScale, {0, 0, 0}});
   auto* hit = bar->AddComponent<Tarsk::HitPoint>();
   bar->AddComponent<engine::RectTransform>()->sizeDelta = {180.0f, 34.0f};
+  // The ship under it, so that its own sails never hide the bar and the bar stays in sight
+  // while the ship is, however close the camera comes.
+  auto* ship = bar->AddComponent<engine::WorldElementBounds>();
+  ship->center = (model.boundsMin + model.boundsMax) * 0.5f * bodyScale - model.plate * bodyScale;
+  ship->size = (model.boundsMax - model.boundsMin) * bodyScale;
   GameObject* back = Place(scene, "Back", bar->transform(), {});
   back->AddComponent<engine::RectTransform>()->sizeDelta = {180.0f, 34.0f};
   auto* backImage = back->AddComponent<engine::Image>();

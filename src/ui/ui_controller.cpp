@@ -487,9 +487,14 @@ void UIController::ShowTapPlayNew() {
     return;
   }
   ui->SetActiveScreenInput(true);
-  // "TAP TO PLAY" is the whole screen, not a button: its tap clicks like one.
+  // "TAP TO PLAY" is the whole screen, not a button: its tap clicks like one, and the prompt
+  // the tap hides shows pressed while the finger stays down.
   ui->SetOnTapScreenInput([play] {
     if (SoundGroup* sound = Sound()) sound->PlayClick();
+    const UIGroup* screen = UI();
+    const engine::Button* prompt = screen ? screen->btnStartPlay.Get() : nullptr;
+    PressEcho* pressed = screen ? screen->btnStartPlayPressed.Get() : nullptr;
+    if (prompt && pressed && prompt->gameObject()->activeInHierarchy()) pressed->Show();
     play();
   });
 }

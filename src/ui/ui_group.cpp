@@ -57,11 +57,11 @@ void UIGroup::SetGold(int gold) {
   SetTempReward(0);
   const EffectCoinClaim* effect = effectCoinClaim.Get();
   if (effect && effect->IsRunning()) return;  // the burst counts the text up itself
-  if (engine::Text* t = textGold.Get()) t->text = StringHelper::GetNumber(gold);
+  if (engine::Text* t = textGold.Get()) StringHelper::SetNumber(t->text, gold);
 }
 
 void UIGroup::SetTempReward(int gold) {
-  if (engine::Text* t = textGoldCollect.Get()) t->text = StringHelper::GetNumber(gold);
+  if (engine::Text* t = textGoldCollect.Get()) StringHelper::SetNumber(t->text, gold);
   if (engine::Text* t = newTextGoldCollect.Get())
     t->text = "REWARD: <sprite=\"coin\" name=\"coin\"> " + StringHelper::GetNumber(gold);
 }
@@ -247,6 +247,7 @@ void UIGroup::OnCloned(const engine::CloneMap& map) {
   canvasScaler = map.Remap(canvasScaler);
   screenInput = map.Remap(screenInput);
   btnStartPlay = map.Remap(btnStartPlay);
+  btnStartPlayPressed = map.Remap(btnStartPlayPressed);
   btnFight = map.Remap(btnFight);
   btnSetting = map.Remap(btnSetting);
   btnReplay = map.Remap(btnReplay);

@@ -19,6 +19,7 @@
 #include "ui/group_init_level_new.hpp"
 #include "ui/i_arena_group.hpp"
 #include "ui/i_ship_progress.hpp"
+#include "ui/press_echo.hpp"
 #include "ui/ui_bottom_button.hpp"
 
 namespace Tarsk {
@@ -38,6 +39,8 @@ class UIGroup : public BaseBehaviour, public IGroup {
   engine::Ref<engine::CanvasScaler> canvasScaler;
   engine::Ref<engine::EventTrigger> screenInput;
   engine::Ref<engine::Button> btnStartPlay;
+  // "TAP TO PLAY" as it looks pressed, while the finger that tapped it stays down.
+  engine::Ref<PressEcho> btnStartPlayPressed;
   engine::Ref<engine::Button> btnFight;
   engine::Ref<engine::Button> btnSetting;
   engine::Ref<engine::Button> btnReplay;

@@ -117,6 +117,34 @@ TEST_F(CameraDataTest, TheStartPoseIsKeptAndReturnedTo) {
   EXPECT_TRUE(Near(data->transform()->position(), {0.0f, 10.0f, -20.0f}));
 }
 
+// A move that holds first stands still for the hold, moves in the rest of its time and arrives
+// when a plain move would; a move started during the hold replaces it.
+TEST_F(CameraDataTest, AMoveThatHoldsFirstArrivesOnTime) {
+  auto* view = backend.scene().CreateGameObject("waitEnemyCameraObj")->transform();
+  view->set_position({30.0f, 5.0f, 0.0f});
+  int calls = 0;
+  data->MoveCameraTo(
+      view, 1.5f, [&] { ++calls; }, 0.6f);
+  backend.StepSeconds(0.55f);
+  EXPECT_TRUE(Near(data->transform()->position(), {0.0f, 10.0f, -20.0f})) << "held";
+  backend.StepSeconds(0.3f);
+  EXPECT_FALSE(Near(data->transform()->position(), {0.0f, 10.0f, -20.0f}, 0.5f)) << "moving";
+  EXPECT_EQ(calls, 0);
+  backend.StepSeconds(0.7f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(Near(data->transform()->position(), {30.0f, 5.0f, 0.0f}));
+
+  auto* other = backend.scene().CreateGameObject("winCameraObj")->transform();
+  other->set_position({-10.0f, 8.0f, 4.0f});
+  data->MoveCameraTo(
+      view, 1.5f, [&] { ++calls; }, 5.0f);  // a hold longer than the move is the move's time
+  backend.StepSeconds(0.2f);
+  data->MoveCameraTo(other, 0.5f, [&] { ++calls; });
+  backend.StepSeconds(2.0f);
+  EXPECT_EQ(calls, 2) << "the held move never ends";
+  EXPECT_TRUE(Near(data->transform()->position(), {-10.0f, 8.0f, 4.0f}));
+}
+
 TEST_F(CameraDataTest, FollowingKeepsTheOffsetAndAimingReplacesTheFirstSource) {
   auto* bullet = backend.scene().CreateGameObject("bullet")->transform();
   bullet->set_position({0.0f, 0.0f, 0.0f});

@@ -170,4 +170,29 @@ TEST_F(AimTest, TheReadyViewTakesTheTurnsTimeOrOneAndAHalfSeconds) {
   }
 }
 
+// The ally's shot lands on the enemy and the camera keeps still on the hit for 0.6 s (the
+// planks, the sparks and the damage in view), then turns to the enemy-fire view and stands
+// there when its 1.5 s are up, as it would without the pause.
+TEST_F(AimTest, TheCameraStaysOnTheLandedShotBeforeItTurnsToTheEnemies) {
+  GameHarness h;
+  StartTurn(h);
+  ScriptedAimer aimer(h, 0.0f);
+  ASSERT_TRUE(aimer.PlayTurn());
+  const int enemyHp = h.group().enemy->hitPoint->hp;
+  ASSERT_TRUE(h.StepUntilEvent(GP::CAMERA_ENEMY_SHIP, 10.0f));
+  EXPECT_LT(h.group().enemy->hitPoint->hp, enemyHp) << "the shot hit";
+  const engine::Transform* cam = h.group().mainCamera->transform();
+  const engine::Vector3 landed = cam->position();
+  const engine::Vector3 looking = cam->forward();
+  h.StepSeconds(0.55f);
+  EXPECT_LT(glm::length(cam->position() - landed), 1e-3f) << "still on the hit";
+  EXPECT_LT(glm::length(cam->forward() - looking), 1e-3f);
+  h.StepSeconds(0.3f);
+  EXPECT_GT(glm::length(cam->position() - landed), 0.5f) << "turning to the enemies";
+  h.StepSeconds(0.7f);
+  const engine::Transform* view = h.ally()->waitEnemyCameraObj.Get();
+  EXPECT_LT(glm::length(cam->position() - view->position()), 0.05f) << "at the enemy-fire view by 1.5 s";
+  EXPECT_LT(glm::length(cam->forward() - view->forward()), 1e-3f);
+}
+
 }  // namespace

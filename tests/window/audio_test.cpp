@@ -29,6 +29,24 @@ TEST(AudioClipTest, PitchResamplesSpeedAndLength) {
   for (float pitch : {1.0f, 0.0f, -2.0f, NAN}) EXPECT_EQ(ramp.Resampled(pitch), ramp.samples) << pitch;
 }
 
+TEST(AudioClipTest, ResampleIntoWritesInTheRoomItIsGiven) {
+  AudioClip ramp{"ramp", 100, {}};
+  for (int i = 0; i < 100; ++i) ramp.samples.push_back(i / 100.0f);
+  std::vector<float> out;
+  ramp.ResampleInto(0.5f, out);  // 200 samples: room for the shorter ones after
+  ASSERT_EQ(out.size(), 200u);
+  const float* room = out.data();
+
+  ramp.ResampleInto(2.0f, out);
+  ASSERT_EQ(out.size(), 50u);
+  EXPECT_FLOAT_EQ(out[10], 0.2f);
+  EXPECT_FLOAT_EQ(out[49], 0.98f);
+  EXPECT_EQ(out.data(), room);
+  ramp.ResampleInto(1.0f, out);  // unchanged
+  EXPECT_EQ(out, ramp.samples);
+  EXPECT_EQ(out.data(), room);
+}
+
 TEST(AudioTest, EveryClipTheGameNamesIsMadeAudibleAndInRange) {
   for (const char* name : {"sfx_cannon_fire_1", "sfx_cannon_fire_2", "sfx_cannon_fire_3", "sfx_hit_ship_1",
                            "sfx_hit_ship_2", "sfx_ship_sink", "sfx_projectile_whistle", "sfx_button_click"}) {

@@ -1,8 +1,10 @@
 // The window's passes drawing into a real window: UI elements on world objects (a ship's HP
-// number) left out where nearer geometry hides their object, and the named sprites' shapes.
+// number) left out where nearer geometry hides their object, the named sprites' shapes, a
+// label drawn anew when its text changes, and the font ready before the first frame.
 #include "platform/render/window_renderer.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include "platform/render/screenshot.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/world_element_bounds.hpp"
 
 namespace {
 
@@ -118,6 +122,74 @@ TEST_F(WindowFrameTest, AnElementOnAWorldObjectIsLeftOutWhereTheSceneHidesIt) {
   EXPECT_GT(LabelPixels({0.0f, 0.0f, 40.0f}), 5000) << "the wall moved aside: nothing hides it";
 }
 
+// A label that knows its object's box: the object's own parts (here the wall, inside the box)
+// never hide it, while something nearer than the whole box still does; and with its anchor
+// above the top edge it stays on the screen, under the top band, while the box's middle is in
+// view.
+TEST_F(WindowFrameTest, AnElementWithItsObjectsBoundsIsHiddenOnlyByOthersAndStaysInSight) {
+  auto* bounds = ship->transform()->GetChild(0)->gameObject()->AddComponent<engine::WorldElementBounds>();
+  struct Case {
+    const char* what;
+    Vector3 at, center, size;
+    bool wallShown;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the wall is its own hull",
+       {0.0f, 0.0f, 40.0f},
+       {0.0f, 0.0f, -15.0f},
+       {10.0f, 10.0f, 42.0f},
+       true,
+       true},
+      {"the wall stands before its box",
+       {0.0f, 0.0f, 40.0f},
+       {0.0f, 0.0f, 0.0f},
+       {4.0f, 4.0f, 4.0f},
+       true,
+       false},
+      {"anchor over the top, middle in view",
+       {0.0f, 40.0f, 40.0f},
+       {0.0f, -40.0f, 0.0f},
+       {8.0f, 8.0f, 8.0f},
+       false,
+       true},
+      {"anchor and middle over the top",
+       {0.0f, 40.0f, 40.0f},
+       {0.0f, 0.0f, 0.0f},
+       {8.0f, 8.0f, 8.0f},
+       false,
+       false},
+      {"middle behind the camera",
+       {0.0f, 40.0f, 40.0f},
+       {0.0f, -40.0f, -60.0f},
+       {8.0f, 8.0f, 8.0f},
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wall->SetActive(c.wallShown);
+    bounds->center = c.center;
+    bounds->size = c.size;
+    ship->transform()->set_position(c.at);
+    const engine::Screenshot shot = Frame();
+    ASSERT_GT(shot.width, 0);
+    int top = shot.height, n = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (Magenta(shot, static_cast<size_t>(y) * shot.width + x)) {
+          top = std::min(top, y);
+          ++n;
+        }
+    if (!c.shown) {
+      EXPECT_EQ(n, 0);
+      continue;
+    }
+    EXPECT_GT(n, 5000);
+    EXPECT_GE(top, 170 - 1) << "under the top band";
+  }
+}
+
 // The crown and the advertisement badge are shapes, not plain squares: drawn magenta over the
 // whole window, they leave the background at their notches and show their dark cut-outs.
 TEST_F(WindowFrameTest, AnElementOnAWorldObjectStaysOnScreenUnderTheTopBand) {
@@ -194,6 +266,51 @@ TEST_F(WindowFrameTest, EachPictureHasItsShapeAndAnUnknownNameShowsNothing) {
       EXPECT_EQ(Magenta(shot, y * shot.width + x), s.filled) << "at " << s.fx << ", " << s.fy;
     }
   }
+}
+
+TEST_F(WindowFrameTest, TheFontAtlasIsBuiltBeforeTheFirstFrame) {
+  ASSERT_EQ(renderer.framesDrawn(), 0);
+  const ImFont* font = renderer.ui().font();
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(font->ContainerAtlas->IsBuilt());
+  EXPECT_NE(font->ContainerAtlas->TexID, ImTextureID{}) << "uploaded, not only rasterised";
+}
+
+TEST_F(WindowFrameTest, ALabelIsDrawnAnewEachTimeItsTextChanges) {
+  ship->SetActive(false);
+  wall->SetActive(false);
+  engine::GameObject* label = backend->scene().CreateGameObject("Counter");
+  auto* rect = label->AddComponent<engine::RectTransform>();
+  rect->anchorMin = {0.0f, 0.0f};
+  rect->anchorMax = {1.0f, 1.0f};
+  rect->sizeDelta = {0.0f, 0.0f};
+  auto* text = label->AddComponent<engine::Text>();
+  text->fontSize = 160.0f;
+  text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+  auto whitePixels = [&] {
+    const engine::Screenshot shot = Frame();
+    int n = 0;
+    for (size_t i = 0; i < shot.rgb.size() / 3; ++i) {
+      const std::uint8_t* p = &shot.rgb[i * 3];
+      n += p[0] > 230 && p[1] > 230 && p[2] > 230 ? 1 : 0;
+    }
+    return n;
+  };
+  // A long text, a short one laid out into the same room, a rich one over two lines, then the
+  // first again: each frame shows the text it was given.
+  text->text = "888888";
+  const int eights = whitePixels();
+  text->text = "1";
+  const int one = whitePixels();
+  text->text = "<color=#000000>88</color>\n8";
+  const int rich = whitePixels();
+  text->text = "888888";
+  const int eightsAgain = whitePixels();
+  EXPECT_GT(one, 0);
+  EXPECT_LT(one * 5, eights) << "a 1 is a thin fraction of six eights";
+  EXPECT_GT(rich, eights / 10) << "one white eight of six";
+  EXPECT_LT(rich, eights / 3) << "the black eights are not white";
+  EXPECT_EQ(eightsAgain, eights);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace Tarsk {
 
@@ -11,6 +12,12 @@ const std::string& StringHelper::GetNumber(int number) {
   auto it = s_MapNumber.find(number);
   if (it == s_MapNumber.end()) it = s_MapNumber.emplace(number, std::to_string(number)).first;
   return it->second;
+}
+
+void StringHelper::SetNumber(std::string& out, int number) {
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.assign(digits, written.ptr);
 }
 
 std::string StringHelper::RemoveBetweenString(std::string_view text, std::string_view start,

@@ -11,6 +11,9 @@ class StringHelper {
   // The decimal text of `number`, made once per value and then shared: counters that change every frame
   // get their text without building a new string each time. The reference stays valid for the program.
   static const std::string& GetNumber(int number);
+  // Writes the decimal text of `number` into `out`, in the room it has: a label counting through
+  // values it never showed before allocates nothing.
+  static void SetNumber(std::string& out, int number);
 
   // Removes the first `start` marker, the last `end` marker and everything between them. The text comes
   // back unchanged when either marker is missing or nothing lies between the end of `start` and `end`.

@@ -15,6 +15,8 @@ struct AudioClip {
   // The clip played `pitch` times faster (and higher): linear resampling, so a pitch of 2
   // gives half as many samples. A pitch that is not above 0 gives the clip unchanged.
   std::vector<float> Resampled(float pitch) const;
+  // The same into `out`, in the room it has (a player of many sounds reuses one buffer).
+  void ResampleInto(float pitch, std::vector<float>& out) const;
 };
 
 }  // namespace engine

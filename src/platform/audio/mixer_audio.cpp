@@ -12,25 +12,28 @@
 namespace engine {
 
 MixerAudio::~MixerAudio() {
-  if (!m_Open) return;
-  Mix_HaltChannel(-1);
-  for (Slot& s : m_Slots) Release(s);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (m_Open) {
+    Mix_HaltChannel(-1);
+    for (Slot& s : m_Slots) Release(s);
+    Mix_CloseAudio();
+  }
+  if (m_AudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::optional<std::string> MixerAudio::Open() {
   if (m_Open) return std::nullopt;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio: ") + SDL_GetError();
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    std::string why = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return "no sound device: " + why;
+  // Once started, SDL's audio stays up until this object goes, also when no device opens:
+  // quitting it waits for SDL's device watcher to wake from its sleep, a tenth of a second
+  // the window's start would spend doing nothing.
+  if (!m_AudioStarted) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio: ") + SDL_GetError();
+    m_AudioStarted = true;
   }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+    return std::string("no sound device: ") + Mix_GetError();
   Uint16 format = 0;
   if (!Mix_QuerySpec(&m_Rate, &format, &m_DeviceChannels) || format != AUDIO_S16SYS) {
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::string("the sound device does not take 16-bit samples");
   }
   Mix_AllocateChannels(kChannels);
@@ -64,7 +67,8 @@ void MixerAudio::Play(const AudioClip& clip, float volume, float pitch) {
 
   // Pitch and the device's rate in one resampling step.
   const float step = pitch * static_cast<float>(clip.sampleRate) / static_cast<float>(m_Rate);
-  const std::vector<float> mono = clip.Resampled(step);
+  std::vector<float>& mono = m_Mono;
+  clip.ResampleInto(step, mono);
   const int ch = std::max(1, m_DeviceChannels);
   slot.bytes.resize(mono.size() * ch * sizeof(Sint16));
   auto* out = reinterpret_cast<Sint16*>(slot.bytes.data());

@@ -39,6 +39,8 @@ class MixerAudio : public AudioOutput {
   void Release(Slot& slot);
 
   bool m_Open = false;
+  bool m_AudioStarted = false;  // SDL's audio subsystem, ours to quit
+  std::vector<float> m_Mono;    // the clip resampled for a play, reused
   int m_Rate = 44100;
   int m_DeviceChannels = 2;
   std::vector<Slot> m_Slots;

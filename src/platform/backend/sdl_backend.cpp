@@ -75,19 +75,35 @@ std::optional<std::string> StartVisibleVideo() {
 
 }  // namespace
 
+namespace {
+// The video a display check started, kept for the window that usually follows it: the game
+// then connects to the display once at start-up, not twice.
+bool g_VideoKeptByCheck = false;
+}  // namespace
+
 bool SdlBackend::DisplayAvailable(std::string* why) {
+  if (g_VideoKeptByCheck) return true;
   const auto missing = StartVisibleVideo();
   if (missing) {
     if (why) *why = *missing;
     return false;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  g_VideoKeptByCheck = true;
   return true;
+}
+
+void SdlBackend::ForgetDisplayCheck() {
+  if (!g_VideoKeptByCheck) return;
+  g_VideoKeptByCheck = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::optional<std::string> SdlBackend::Open() {
   if (m_Window) return std::nullopt;
-  if (auto missing = StartVisibleVideo()) return "no display: " + *missing;
+  if (g_VideoKeptByCheck)
+    g_VideoKeptByCheck = false;  // this window takes over the check's start
+  else if (auto missing = StartVisibleVideo())
+    return "no display: " + *missing;
   m_VideoStarted = true;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -43,8 +43,11 @@ class SdlBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Whether a window can be opened at all; `why` says what is missing.
+  // Whether a window can be opened at all; `why` says what is missing. The video it starts is
+  // kept for the next Open, so a game that checks first connects to the display once.
   static bool DisplayAvailable(std::string* why = nullptr);
+  // Lets go of the video a check kept, for a program that checked and opens no window after.
+  static void ForgetDisplayCheck();
 
   // Opens the window and its GL context. The error names what failed.
   std::optional<std::string> Open();

@@ -14,8 +14,11 @@ bool AnchorOcclusion::Covers(float sceneDistance, float anchorDistance) {
   return sceneDistance < anchorDistance - std::max(kMinMargin, anchorDistance * kMarginShare);
 }
 
-std::size_t AnchorOcclusion::Add(const Vector3& world) {
-  m_Points.push_back(Point{world});
+std::size_t AnchorOcclusion::Add(const Vector3& world, float ownReach) {
+  Point p;
+  p.world = world;
+  p.ownReach = std::max(ownReach, 0.0f);
+  m_Points.push_back(p);
   return m_Points.size() - 1;
 }
 
@@ -75,7 +78,7 @@ void AnchorOcclusion::Resolve(const Camera& camera, int width, int height) {
     const float depth = m_Depths[slot++];
     if (depth >= 1.0f) continue;  // the sky: nothing drawn there
     const Vector4 eye = unproject * Vector4(0.0f, 0.0f, depth * 2.0f - 1.0f, 1.0f);
-    p.visible = !Covers(-eye.z / eye.w, p.distance);
+    p.visible = !Covers(-eye.z / eye.w, p.distance - p.ownReach);
   }
 }
 

@@ -31,8 +31,9 @@ class AnchorOcclusion {
 
   // Forgets the previous frame's points.
   void Clear() { m_Points.clear(); }
-  // Queues a world point; its answer comes at the same index.
-  std::size_t Add(const Vector3& world);
+  // Queues a world point; its answer comes at the same index. Surfaces up to `ownReach` nearer
+  // the camera than the point belong to the point's own object and do not hide it.
+  std::size_t Add(const Vector3& world, float ownReach = 0.0f);
   // Reads the depth buffer of the current framebuffer (width x height pixels, after the
   // scene pass) under every queued point as `camera` sees it. Needs the GL context current.
   void Resolve(const Camera& camera, int width, int height);
@@ -47,6 +48,7 @@ class AnchorOcclusion {
     Vector3 world{0.0f};
     int x = 0, y = 0;       // pixel read, when `read`
     float distance = 0.0f;  // along the view direction
+    float ownReach = 0.0f;
     bool read = false;
     bool visible = true;
   };

@@ -53,7 +53,9 @@ const MeshCache::GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh
   const size_t n = mesh->positions.size();
   const bool hasNormals = mesh->normals.size() == n;
   const bool hasColors = mesh->colors.size() == n;
-  std::vector<float> data;
+  // One upload buffer for all of them: fragments made in a battle upload without allocating it.
+  std::vector<float>& data = m_Upload;
+  data.clear();
   data.reserve(n * 10);
   for (size_t i = 0; i < n; ++i) {
     const Vector3& p = mesh->positions[i];

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/anim/mesh.hpp"
 
@@ -41,6 +42,7 @@ class MeshCache {
   static void Release(GpuMesh& gpu);
 
   std::unordered_map<const Mesh*, Entry> m_Entries;
+  std::vector<float> m_Upload;
 };
 
 }  // namespace engine

@@ -293,6 +293,10 @@ std::optional<std::string> SceneRenderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
+  // Room for a battle's busiest moments (several full effects at once), so the vertex
+  // buffer does not grow in the middle of one.
+  constexpr std::size_t kParticleRoom = 2048;
+  m_ParticleVertices.reserve(kParticleRoom * 6 * 9);
   m_Ready = true;
   return std::nullopt;
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/rich_text.hpp"
 #include "platform/ui/sprite_pictures.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/world_element_bounds.hpp"
 
 namespace engine {
 namespace {
@@ -70,6 +71,8 @@ std::optional<std::string> UiRenderer::Init(SDL_Window* window, SDL_GLContext co
   if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
     return std::string("the GUI could not start its OpenGL renderer");
   m_GlReady = true;
+  // The font atlas and the GUI's shader now, at load, rather than in the first frame.
+  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) return std::string("the GUI could not build its font atlas");
   return std::nullopt;
 }
 
@@ -116,38 +119,52 @@ void UiRenderer::EndFrame() {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-const UiRenderer::TextLayout& UiRenderer::LayoutOf(const void* owner, const std::string& text, bool rich,
-                                                   unsigned color) {
+UiRenderer::TextLayout& UiRenderer::LayoutOf(const void* owner, const std::string& text, bool rich,
+                                             unsigned color) {
   TextLayout& layout = m_Layouts[owner];
   layout.lastFrame = m_Frame;
-  if (!layout.lines.empty() && layout.text == text && layout.rich == rich && layout.color == color)
-    return layout;
+  if (layout.laidOut && layout.text == text && layout.rich == rich && layout.color == color) return layout;
+  layout.laidOut = true;
   layout.text = text;
   layout.rich = rich;
   layout.color = color;
   const ImVec4 c4 = ImGui::ColorConvertU32ToFloat4(color);
   const Color base(c4.x, c4.y, c4.z, c4.w);
-  const std::vector<RichTextRun> runs =
-      rich ? RichText::Parse(text, base) : std::vector<RichTextRun>{RichTextRun::Plain(text, base)};
-  auto& lines = layout.lines;
-  lines.assign(1, {});
-  for (const auto& run : runs) {
+  auto& runs = layout.runs;
+  if (rich) {
+    layout.runCount = RichText::ParseInto(layout.text, base, runs);
+  } else {
+    if (runs.empty()) runs.emplace_back();
+    runs[0].kind = RichTextRun::Kind::Text;
+    runs[0].text = layout.text;
+    runs[0].color = base;
+    layout.runCount = 1;
+  }
+  static constexpr std::string_view kUnnamedIcon = "icon";
+  auto& pieces = layout.pieces;
+  auto& lineEnds = layout.lineEnds;
+  pieces.clear();
+  lineEnds.clear();
+  for (std::size_t r = 0; r < layout.runCount; ++r) {
+    const RichTextRun& run = runs[r];
     const ImU32 c = ToU32(run.color);
     if (run.kind == RichTextRun::Kind::Sprite) {
-      lines.back().push_back(
-          {std::string(), c, run.spriteName.empty() ? std::string("icon") : run.spriteName});
+      pieces.push_back({std::string_view(run.text), c,
+                        run.spriteName.empty() ? kUnnamedIcon : std::string_view(run.spriteName)});
       continue;
     }
+    const std::string_view all(run.text);
     size_t start = 0;
     while (true) {
-      const size_t nl = run.text.find('\n', start);
-      lines.back().push_back(
-          {run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start), c, {}});
-      if (nl == std::string::npos) break;
-      lines.emplace_back();
+      const size_t nl = all.find('\n', start);
+      pieces.push_back(
+          {all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start), c, {}});
+      if (nl == std::string_view::npos) break;
+      lineEnds.push_back(pieces.size());
       start = nl + 1;
     }
   }
+  lineEnds.push_back(pieces.size());
   return layout;
 }
 
@@ -157,30 +174,40 @@ void UiRenderer::DrawText(const void* owner, ImDrawList* list, const std::string
   if (!list || text.empty() || size < 1.0f) return;
   const ImVec4 c4 = ImGui::ColorConvertU32ToFloat4(color);
   const Color base(c4.x, c4.y, c4.z, c4.w);
-  const auto& lines = LayoutOf(owner, text, rich, color).lines;
+  const TextLayout& layout = LayoutOf(owner, text, rich, color);
   const float lineHeight = size * 1.15f;
-  const float total = lineHeight * static_cast<float>(lines.size());
+  const float total = lineHeight * static_cast<float>(layout.lineEnds.size());
   float y = (y0 + y1) * 0.5f - total * 0.5f + (lineHeight - size) * 0.5f;
   const ImU32 shade = IM_COL32(0, 0, 0, static_cast<int>(150 * base.a));
-  for (const auto& line : lines) {
+  auto textWidth = [&](std::string_view t) {
+    return m_Font->CalcTextSizeA(size, 1e9f, 0.0f, t.data(), t.data() + t.size()).x;
+  };
+  std::size_t first = 0;
+  for (const std::size_t end : layout.lineEnds) {
     float width = 0.0f;
-    for (const auto& p : line)
-      width += p.sprite.empty() ? m_Font->CalcTextSizeA(size, 1e9f, 0.0f, p.text.c_str()).x : size;
+    for (std::size_t i = first; i < end; ++i) {
+      const TextPiece& p = layout.pieces[i];
+      width += p.sprite.empty() ? textWidth(p.text) : size;
+    }
     float x = align == 0 ? x0 : align == 2 ? x1 - width : (x0 + x1) * 0.5f - width * 0.5f;
-    for (const auto& p : line) {
+    for (std::size_t i = first; i < end; ++i) {
+      const TextPiece& p = layout.pieces[i];
       if (!p.sprite.empty()) {
         SpriteShapes::Draw(list, SpriteShapes::Of(p.sprite), x + size * 0.05f, y + size * 0.05f,
                            x + size * 0.95f, y + size * 0.95f, p.color);
         x += size;
         continue;
       }
+      const char* b = p.text.data();
+      const char* e = b + p.text.size();
       if (shadow) {
         const float o = std::max(size * 0.06f, 1.0f);
-        list->AddText(m_Font, size, ImVec2(x + o, y + o), shade, p.text.c_str());
+        list->AddText(m_Font, size, ImVec2(x + o, y + o), shade, b, e);
       }
-      list->AddText(m_Font, size, ImVec2(x, y), p.color, p.text.c_str());
-      x += m_Font->CalcTextSizeA(size, 1e9f, 0.0f, p.text.c_str()).x;
+      list->AddText(m_Font, size, ImVec2(x, y), p.color, b, e);
+      x += textWidth(p.text);
     }
+    first = end;
     y += lineHeight;
   }
 }
@@ -241,7 +268,8 @@ void UiRenderer::DrawTree(const Scene& scene) {
       if (!t->parent() || go->GetComponent<Canvas>()) {
         m_Roots.push_back({go, kOnCanvas});
       } else if (camera && Screen::width() > 0 && Screen::height() > 0) {
-        m_Roots.push_back({go, m_Occlusion.Add(t->position())});
+        const auto* bounds = go->GetComponent<WorldElementBounds>();
+        m_Roots.push_back({go, m_Occlusion.Add(t->position(), bounds ? bounds->NearReach(*camera) : 0.0f)});
       }
       continue;
     }
@@ -258,10 +286,15 @@ void UiRenderer::DrawTree(const Scene& scene) {
     Vector2 at(screen.x / static_cast<float>(Screen::width()) * m_Canvas.x,
                screen.y / static_cast<float>(Screen::height()) * m_Canvas.y);
     // An object off the screen shows nothing of its elements; one near an edge keeps them
-    // inside the screen, and under the band at the top where the title and counters sit.
-    if (at.x < 0.0f || at.x > m_Canvas.x || at.y < 0.0f || at.y > m_Canvas.y) continue;
+    // inside the screen, and under the band at the top where the title and counters sit. An
+    // element whose anchor is past an edge still shows while its object's middle is in view.
     const RectTransform* rt = go->GetComponent<RectTransform>();
     const Vector2 half = rt ? glm::abs(rt->sizeDelta) * 0.5f : Vector2(0.0f);
+    if (at.x < 0.0f || at.x > m_Canvas.x || at.y < 0.0f || at.y > m_Canvas.y) {
+      const auto* bounds = go->GetComponent<WorldElementBounds>();
+      if (!bounds || !bounds->MiddleInView(*camera, Screen::width(), Screen::height())) continue;
+      at.y = std::max(at.y, half.y + kWorldLabelMargin);
+    }
     const float left = half.x + kWorldLabelMargin;
     at.x = std::clamp(at.x, left, std::max(left, m_Canvas.x - half.x - kWorldLabelMargin));
     at.y = std::min(at.y, m_Canvas.y - kWorldLabelTopBand - half.y);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/anchor_occlusion.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/rich_text.hpp"
 
 struct ImDrawList;
 struct ImFont;
@@ -76,20 +78,27 @@ class UiRenderer {
   void DrawText(const void* owner, ImDrawList* list, const std::string& text, bool rich, unsigned color,
                 float size, float x0, float y0, float x1, float y1, int align, bool shadow);
 
-  // A label's text parsed into lines of pieces (an inline icon is a piece of its own).
+  // A label's text parsed into lines of pieces (an inline icon is a piece of its own). The
+  // pieces look into the parsed runs; a changed text is parsed into the same runs and pieces,
+  // so a label whose text changes (a counter, a timer) allocates nothing once it has had its
+  // longest text.
   struct TextPiece {
-    std::string text;
+    std::string_view text;
     unsigned color;
-    std::string sprite;  // set for an inline icon
+    std::string_view sprite;  // set for an inline icon
   };
   struct TextLayout {
     std::string text;
     bool rich = false;
     unsigned color = 0;
-    std::vector<std::vector<TextPiece>> lines;
+    bool laidOut = false;
+    std::vector<RichTextRun> runs;  // the first `runCount` are this text's
+    std::size_t runCount = 0;
+    std::vector<TextPiece> pieces;
+    std::vector<std::size_t> lineEnds;  // one past each line's last piece
     std::uint64_t lastFrame = 0;
   };
-  const TextLayout& LayoutOf(const void* owner, const std::string& text, bool rich, unsigned color);
+  TextLayout& LayoutOf(const void* owner, const std::string& text, bool rich, unsigned color);
   std::unordered_map<const void*, TextLayout> m_Layouts;
   std::uint64_t m_Frame = 0;
 

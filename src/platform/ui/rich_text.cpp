@@ -61,12 +61,17 @@ void SkipSpaces(std::string_view s, size_t& i) {
   while (i < s.size() && s[i] == ' ') ++i;
 }
 
+// What a <sprite ...> tag names: views into the tag, so nothing is copied until the run is
+// filled.
+struct SpriteTag {
+  std::string_view name;
+  int index = -1;
+};
+
 // The inside of a <sprite ...> tag after the word "sprite".
-std::optional<RichTextRun> ParseSprite(std::string_view rest, Color current) {
-  RichTextRun run;
-  run.kind = RichTextRun::Kind::Sprite;
-  run.color = {1.0f, 1.0f, 1.0f, current.a};
-  std::string asset, name;
+std::optional<SpriteTag> ParseSprite(std::string_view rest) {
+  SpriteTag tag;
+  std::string_view asset, name;
   bool haveName = false;
   size_t i = 0;
   if (i < rest.size() && rest[i] == '=') {
@@ -75,9 +80,9 @@ std::optional<RichTextRun> ParseSprite(std::string_view rest, Color current) {
     bool quoted = false;
     if (!ReadValue(rest, i, v, quoted) || v.empty()) return std::nullopt;
     if (auto idx = ParseIndex(v); idx && !quoted) {
-      run.spriteIndex = *idx;
+      tag.index = *idx;
     } else {
-      asset = std::string(v);
+      asset = v;
     }
   } else if (i < rest.size() && rest[i] != ' ') {
     return std::nullopt;  // "<spritex>" is another word
@@ -94,12 +99,12 @@ std::optional<RichTextRun> ParseSprite(std::string_view rest, Color current) {
     if (!ReadValue(rest, i, v, quoted)) return std::nullopt;
     if (IEquals(key, "name")) {
       if (v.empty()) return std::nullopt;
-      name = std::string(v);
+      name = v;
       haveName = true;
     } else if (IEquals(key, "index")) {
       auto idx = ParseIndex(v);
       if (!idx) return std::nullopt;
-      run.spriteIndex = *idx;
+      tag.index = *idx;
     } else if (IEquals(key, "tint")) {
       // Icons keep their own colours here; accepted so authored texts stay valid.
     } else {
@@ -107,16 +112,18 @@ std::optional<RichTextRun> ParseSprite(std::string_view rest, Color current) {
     }
     if (i < rest.size() && rest[i] != ' ') return std::nullopt;  // junk glued to a value
   }
-  run.spriteName = haveName ? name : asset;
-  if (run.spriteName.empty() && run.spriteIndex < 0) return std::nullopt;
-  return run;
+  tag.name = haveName ? name : asset;
+  if (tag.name.empty() && tag.index < 0) return std::nullopt;
+  return tag;
 }
 
+// Fills `runs` from the front, reusing what is there: a label whose text changes every
+// frame (a counter, a timer) parses into the strings it had.
 class Parser {
  public:
-  explicit Parser(Color base) : m_Base(base), m_Current(base) {}
+  Parser(Color base, std::vector<RichTextRun>& runs) : m_Base(base), m_Current(base), m_Runs(runs) {}
 
-  std::vector<RichTextRun> Run(std::string_view s) {
+  std::size_t Run(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
       if (s[i] == '<') {
@@ -128,56 +135,90 @@ class Parser {
       }
       // Not a tag we know: the '<' is a plain character and scanning goes on right after
       // it, so a later real tag is still found.
-      m_Pending.push_back(s[i]);
+      Character(s[i]);
       ++i;
     }
-    Flush();
-    return std::move(m_Runs);
+    return m_Used;
   }
 
  private:
   bool Tag(std::string_view tag) {
     if (IEquals(tag, "/color")) {
-      Flush();
-      if (!m_Stack.empty()) m_Stack.pop_back();
-      m_Current = m_Stack.empty() ? m_Base : m_Stack.back();
+      if (m_Depth > 0) --m_Depth;
+      m_Current = m_Depth == 0 ? m_Base : ColorAt(m_Depth - 1);
+      m_TextOpen = false;
       return true;
     }
     if (IStartsWith(tag, "color=")) {
       Color c;
       if (!RichText::ParseHexColor(Unquote(tag.substr(6)), c)) return false;
-      Flush();
       c.a *= m_Base.a;
-      m_Stack.push_back(c);
+      Push(c);
       m_Current = c;
+      m_TextOpen = false;
       return true;
     }
     if (IStartsWith(tag, "sprite")) {
-      auto run = ParseSprite(tag.substr(6), m_Current);
-      if (!run) return false;
-      Flush();
-      m_Runs.push_back(std::move(*run));
+      auto sprite = ParseSprite(tag.substr(6));
+      if (!sprite) return false;
+      RichTextRun& run = Next();
+      run.kind = RichTextRun::Kind::Sprite;
+      run.text.clear();
+      run.color = {1.0f, 1.0f, 1.0f, m_Current.a};
+      run.spriteName.assign(sprite->name);
+      run.spriteIndex = sprite->index;
+      m_TextOpen = false;
       return true;
     }
     return false;
   }
 
-  void Flush() {
-    if (m_Pending.empty()) return;
-    if (!m_Runs.empty() && m_Runs.back().kind == RichTextRun::Kind::Text &&
-        m_Runs.back().color == m_Current) {
-      m_Runs.back().text += m_Pending;
-    } else {
-      m_Runs.push_back(RichTextRun::Plain(m_Pending, m_Current));
+  // Characters in one colour between tags make one run, joined to the run before when that
+  // is text of the same colour (a tag that changed nothing in between).
+  void Character(char c) {
+    if (!m_TextOpen) {
+      m_TextOpen = true;
+      if (m_Used == 0 || m_Runs[m_Used - 1].kind != RichTextRun::Kind::Text ||
+          !(m_Runs[m_Used - 1].color == m_Current)) {
+        RichTextRun& run = Next();
+        run.kind = RichTextRun::Kind::Text;
+        run.text.clear();
+        run.color = m_Current;
+        run.spriteName.clear();
+        run.spriteIndex = -1;
+      }
     }
-    m_Pending.clear();
+    m_Runs[m_Used - 1].text.push_back(c);
+  }
+
+  RichTextRun& Next() {
+    if (m_Used == m_Runs.size()) m_Runs.emplace_back();
+    return m_Runs[m_Used++];
+  }
+
+  // The open colours: a few in place, deeper nesting (never authored) on the heap.
+  static constexpr std::size_t kInline = 8;
+  void Push(Color c) {
+    if (m_Depth < kInline) {
+      m_Inline[m_Depth] = c;
+    } else {
+      m_Deep.resize(m_Depth - kInline + 1);
+      m_Deep[m_Depth - kInline] = c;
+    }
+    ++m_Depth;
+  }
+  Color ColorAt(std::size_t depth) const {
+    return depth < kInline ? m_Inline[depth] : m_Deep[depth - kInline];
   }
 
   Color m_Base;
   Color m_Current;
-  std::vector<Color> m_Stack;
-  std::string m_Pending;
-  std::vector<RichTextRun> m_Runs;
+  Color m_Inline[kInline];
+  std::vector<Color> m_Deep;
+  std::size_t m_Depth = 0;
+  bool m_TextOpen = false;
+  std::vector<RichTextRun>& m_Runs;
+  std::size_t m_Used = 0;
 };
 
 }  // namespace
@@ -197,7 +238,13 @@ bool RichText::ParseHexColor(std::string_view hex, Color& out) {
 }
 
 std::vector<RichTextRun> RichText::Parse(std::string_view source, Color base) {
-  return Parser(base).Run(source);
+  std::vector<RichTextRun> runs;
+  runs.resize(ParseInto(source, base, runs));
+  return runs;
+}
+
+std::size_t RichText::ParseInto(std::string_view source, Color base, std::vector<RichTextRun>& runs) {
+  return Parser(base, runs).Run(source);
 }
 
 std::string RichText::StripTags(std::string_view source) {

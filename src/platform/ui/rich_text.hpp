@@ -39,6 +39,10 @@ class RichText {
   // A tag's alpha is multiplied by the base alpha, so fading a text fades its coloured
   // parts and icons too.
   static std::vector<RichTextRun> Parse(std::string_view source, Color base = {1.0f, 1.0f, 1.0f, 1.0f});
+  // The same into `runs` from the front, reusing the runs already there (their strings keep
+  // their room, so a parse that fits allocates nothing); returns how many runs it filled.
+  // Runs past those are left as they were, for the next parse.
+  static std::size_t ParseInto(std::string_view source, Color base, std::vector<RichTextRun>& runs);
   // The text runs joined, icons left out.
   static std::string StripTags(std::string_view source);
   // "#rrggbb" or "#rrggbbaa"; false on anything else.

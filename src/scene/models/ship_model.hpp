@@ -30,11 +30,12 @@ struct MeshPart {
 // at the waterline in the middle of the hull; +Z is the bow, +Y up, +X starboard. Sizes are in
 // world units (a hull is 40 to 90 long; ships fight about 150 apart).
 struct ShipModel {
-  std::string id;           // stable, e.g. "frigate_01"
-  std::string displayName;  // for the collection screens
-  float length = 0.0f;      // bow to stern
-  float beam = 0.0f;        // width
-  float height = 0.0f;      // waterline to the top of the tallest part
+  std::string id;                                    // stable, e.g. "frigate_01"
+  std::string displayName;                           // for the collection screens
+  float length = 0.0f;                               // bow to stern
+  float beam = 0.0f;                                 // width
+  float height = 0.0f;                               // waterline to the top of the tallest part
+  engine::Vector3 boundsMin{0.0f}, boundsMax{0.0f};  // root space: the box around everything drawn
 
   MeshPart hull;                       // the skinned hull; child of the root
   std::vector<MeshPart> details;       // cabins, masts, sails, funnels, rails, flags; children of the hull

@@ -1115,12 +1115,16 @@ void ShipAssembly::Finish() {
   for (Piece& p : pieces_) {
     model_.details.push_back({p.name, Share(std::move(p.mesh), d_.id + "_" + p.name), {}, Vector3(1.0f)});
   }
-  // Height: the top of everything drawn on the intact ship.
-  float top = 0.0f;
+  // Height and box: the extent of everything drawn on the intact ship.
+  Vector3 low(0.0f), high(0.0f);
   auto grow = [&](const MeshPart& part, const Matrix4& parent) {
     if (!part.mesh) return;
     const Matrix4 m = parent * PoseMatrix(part.pose, part.scale);
-    for (const Vector3& p : part.mesh->positions) top = std::max(top, (m * engine::Vector4(p, 1.0f)).y);
+    for (const Vector3& p : part.mesh->positions) {
+      const Vector3 at(m * engine::Vector4(p, 1.0f));
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
   };
   const Matrix4 root(1.0f);
   const Matrix4 body = PoseMatrix(model_.tankBody);
@@ -1132,7 +1136,10 @@ void ShipAssembly::Finish() {
   grow(model_.turret, body);
   grow(model_.gunner, body);
   grow(model_.captainCannon, body * PoseMatrix(model_.turret.pose, model_.turret.scale));
+  const float top = high.y;
   model_.height = top;
+  model_.boundsMin = low;
+  model_.boundsMax = high;
   model_.plate = {0.0f, top + 4.0f, 0.0f};
   model_.skins = d_.skins;
 }

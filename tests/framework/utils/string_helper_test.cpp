@@ -24,6 +24,22 @@ TEST(StringHelper, GetNumberWritesDecimalText) {
   }
 }
 
+TEST(StringHelper, SetNumberWritesIntoTheRoomTheTextHas) {
+  struct Case {
+    int value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, "0"}, {7, "7"}, {-1, "-1"}, {100000, "100000"}, {INT_MIN, "-2147483648"}, {INT_MAX, "2147483647"}};
+  std::string text = "an earlier, longer label text than any number";
+  const char* room = text.data();
+  for (const Case& c : cases) {
+    StringHelper::SetNumber(text, c.value);
+    EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(text.data(), room) << c.value;
+  }
+}
+
 TEST(StringHelper, RemoveBetweenParenthesis) {
   struct Case {
     const char* text;

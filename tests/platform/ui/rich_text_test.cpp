@@ -123,6 +123,51 @@ TEST(RichText, UnknownOrBrokenTagsStayLiteral) {
   ExpectRuns("<<color=#ff0000>r", {T("<"), T("r", kRed)});
 }
 
+TEST(RichText, DeepNestingUnwindsInOrder) {
+  // Deeper than any authored text: every closing tag still returns to the colour outside it.
+  std::string source, close;
+  std::vector<RichTextRun> expected;
+  for (int depth = 1; depth <= 12; ++depth) {
+    source += "<color=#0000" + std::string(depth % 2 ? "ff" : "80") + ">" + std::to_string(depth);
+    expected.push_back(T(std::to_string(depth), {0, 0, depth % 2 ? 1.0f : 128.0f / 255.0f, 1}));
+  }
+  for (int depth = 11; depth >= 1; --depth) {
+    source += "</color>" + std::string(1, static_cast<char>('a' + depth));
+    expected.push_back(
+        T(std::string(1, static_cast<char>('a' + depth)), {0, 0, depth % 2 ? 1.0f : 128.0f / 255.0f, 1}));
+  }
+  source += "</color>z";
+  expected.push_back(T("z"));
+  ExpectRuns(source, expected);
+}
+
+TEST(RichText, ParseIntoReusesTheRunsItIsGiven) {
+  std::vector<RichTextRun> runs;
+  const std::string first =
+      "a long first label text <color=#ff0000>in red, long too</color><sprite name=coin> end";
+  ASSERT_EQ(RichText::ParseInto(first, kWhite, runs), 4u);
+  ASSERT_EQ(runs.size(), 4u);
+  const char* firstText = runs[0].text.data();
+  const std::size_t firstRoom = runs[0].text.capacity();
+
+  // A shorter text fills the front and leaves the rest; what it filled reads as Parse would.
+  const std::string second = "<sprite=\"heart\" index=2>12<color=#00ff00>3</color>";
+  const std::size_t used = RichText::ParseInto(second, kWhite, runs);
+  ASSERT_EQ(used, 3u);
+  EXPECT_EQ(runs.size(), 4u);
+  const auto fresh = RichText::Parse(second, kWhite);
+  ASSERT_EQ(fresh.size(), used);
+  for (std::size_t i = 0; i < used; ++i) EXPECT_EQ(runs[i], fresh[i]) << "run " << i;
+
+  // A text that fits the room the first run had is written into the same string.
+  ASSERT_EQ(RichText::ParseInto("the next label", kWhite, runs), 1u);
+  EXPECT_EQ(runs[0].text, "the next label");
+  EXPECT_EQ(runs[0].text.data(), firstText);
+  EXPECT_EQ(runs[0].text.capacity(), firstRoom);
+  EXPECT_EQ(runs[0].spriteIndex, -1);
+  EXPECT_TRUE(runs[0].spriteName.empty());
+}
+
 TEST(RichText, StripTagsKeepsWhatIsRead) {
   EXPECT_EQ(RichText::StripTags("REWARD: <sprite=\"coin\" name=\"coin\"> <color=#ff0000>12</color> <b>"),
             "REWARD:  12 <b>");
