@@ -1,6 +1,7 @@
 #include "battle/camera_data.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/game_object.hpp"
@@ -30,7 +31,12 @@ void CameraData::LateUpdate() {
 void CameraData::SetScaleFOV(float scale) {
   FixCameraFOV();
   if (engine::Camera* cam = component.Get()) cam->fieldOfView *= scale;
-  if (logScale) engine::Log::Info("scale camera:" + std::to_string(scale));
+  if (logScale) {
+    // Written on the stack: the same text as std::to_string gives, without a heap block.
+    char text[64];
+    std::snprintf(text, sizeof text, "scale camera:%f", static_cast<double>(scale));
+    engine::Log::Info(text);
+  }
 }
 
 void CameraData::SetZoom(float zoomRatio, float duration, Callback onComplete) {
@@ -51,9 +57,7 @@ void CameraData::SetZoom(float zoomRatio, float duration, Callback onComplete) {
       zoomRatio, duration)
       .SetTarget(cam)
       .SetLink(engine::Ref<engine::Object>(cam))
-      .OnComplete([onComplete] {
-        if (onComplete) onComplete();
-      });
+      .OnComplete(std::move(onComplete));
 }
 
 void CameraData::SaveInitTransform() {
@@ -112,9 +116,7 @@ void CameraData::TweenPose(const engine::Vector3& toPosition, const engine::Quat
       .SetDelay(delay)
       .SetTarget(t)
       .SetLink(engine::Ref<engine::Object>(t))
-      .OnComplete([onComplete] {
-        if (onComplete) onComplete();
-      });
+      .OnComplete(std::move(onComplete));
 }
 
 void CameraData::MoveCameraToParent(engine::Transform* target, float time, Callback onComplete) {
@@ -172,9 +174,7 @@ void CameraData::ShakeCamera(float duration, float strength, int vibrato, float 
             duration, strength, vibrato, randomness, snapping, true)
       .SetEase(ease)
       .SetLink(engine::Ref<engine::Object>(t))
-      .OnComplete([onComplete] {
-        if (onComplete) onComplete();
-      });
+      .OnComplete(std::move(onComplete));
 }
 
 void CameraData::OnCloned(const engine::CloneMap& map) {

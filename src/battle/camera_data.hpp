@@ -10,6 +10,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/tween/ease.hpp"
+#include "platform/tween/tween.hpp"
 
 namespace Tarsk {
 
@@ -19,7 +20,8 @@ class CameraData : public BaseBehaviour {
   ENGINE_COMPONENT(CameraData)
 
  public:
-  using Callback = std::function<void()>;
+  // Kept in the tween itself (a lambda holding a Ref or two fits without a heap block).
+  using Callback = engine::TweenCallback;
 
   engine::Ref<engine::Camera> component;
   engine::Ref<engine::PositionConstraint> positionConstraint;

@@ -274,7 +274,7 @@ void Ship::LookAtShip(Ship* lookTarget, Callback callback) {
   m_TweenLookAtShip.value = seq;
 }
 
-void Ship::RotateTankHead(float time, const engine::Vector3& endPos, Callback onComplete) {
+void Ship::RotateTankHead(float time, const engine::Vector3& endPos, engine::TweenCallback onComplete) {
   engine::Transform* turret = TurretTransform();
   if (!turret) {
     if (onComplete) onComplete();
@@ -289,9 +289,7 @@ void Ship::RotateTankHead(float time, const engine::Vector3& endPos, Callback on
   const float parentYaw = parent ? parent->eulerAngles().y : 0.0f;
   tw::LocalRotate(turret, {0.0f, worldYaw - parentYaw, 0.0f}, time)
       .SetEase(engine::Ease::Linear)
-      .OnComplete([onComplete] {
-        if (onComplete) onComplete();
-      });
+      .OnComplete(std::move(onComplete));
 }
 
 void Ship::Recoil() {
@@ -420,7 +418,7 @@ engine::Vector3 Ship::GetBulletTargetPos(int damageValue) {
   return transform()->TransformPoint({0.0f, 3.0f, -d});
 }
 
-void Ship::StartAnimFireCannon(Callback callback) {
+void Ship::StartAnimFireCannon(engine::TweenCallback callback) {
   m_IsCanFire = false;
   if (AnimatorData* hull = shipAnimator.Get()) hull->SetActive(false);
   AnimatorData* gunner = gunManAnimator.Get();
@@ -428,10 +426,14 @@ void Ship::StartAnimFireCannon(Callback callback) {
     if (callback) callback();
     return;
   }
-  engine::Ref<AnimatorData> g(gunner);
-  gunner->SetCallback([g, callback](int) {
-    if (g) g->SetCallback({});  // once per shot
-    if (callback) callback();
+  // The callback waits here, so the gunner's listener holds two pointers and is copied
+  // without a heap block (the gunner is part of this ship and goes with it).
+  m_OnGunnerFire.value = std::move(callback);
+  gunner->SetCallback([this, gunner](int) {
+    gunner->SetCallback({});  // once per shot
+    engine::TweenCallback fire = std::move(m_OnGunnerFire.value);
+    m_OnGunnerFire.value = nullptr;
+    if (fire) fire();
   });
   gunner->SetTrigger("attack");
 }
@@ -459,11 +461,16 @@ void Ship::StartFireCannon(int shipFireIndex, int totalShipFire, float baseTimeD
   else
     SetBulletFire(1);
 
+  // The aim rides in the tween callbacks' own storage: a Ref and the aim fit it, the two
+  // counts (a handful of ships) as 16 bits each.
   engine::Ref<Ship> self(this);
-  RotateTankHead(0.3f, targetPos, [self, shipFireIndex, totalShipFire, baseTimeDelay, power, targetPos] {
+  const VolleyAim aim{targetPos, power, baseTimeDelay, static_cast<std::int16_t>(shipFireIndex),
+                      static_cast<std::int16_t>(totalShipFire)};
+  RotateTankHead(0.3f, targetPos, [self, aim] {
     if (!self) return;
-    self->Delay(0.1f, [self, shipFireIndex, totalShipFire, baseTimeDelay, power, targetPos] {
-      if (self) self->FireVolley(shipFireIndex, totalShipFire, baseTimeDelay, power, targetPos);
+    self->Delay(0.1f, [self, aim] {
+      if (self)
+        self->FireVolley(aim.shipFireIndex, aim.totalShipFire, aim.baseTimeDelay, aim.power, aim.targetPos);
     });
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,14 +157,14 @@ class Ship : public BaseBehaviour {
   void Move(const engine::Vector3& from, const engine::Vector3& to, float time, Callback callback = {});
   void RandomMove();
   void StopRandomMove();
-  void RotateTankHead(float time, const engine::Vector3& endPos, Callback onComplete = {});
+  void RotateTankHead(float time, const engine::Vector3& endPos, engine::TweenCallback onComplete = {});
   void Recoil();
   void ShakeOnHit();
   void Roll();
   void StopRoll();
 
   // Firing and hits
-  void StartAnimFireCannon(Callback callback);
+  void StartAnimFireCannon(engine::TweenCallback callback);
   void StartFireCannon(int shipFireIndex, int totalShipFire, float baseTimeDelay);
   void StartFireSideCannon(int shipFireIndex, int totalShipFire, float baseTimeDelay);
   void FireBullet(bool isSideCannon, int bulletIndex, int shipFireIndex, int totalShipFire,
@@ -205,6 +206,15 @@ class Ship : public BaseBehaviour {
   void OnCloned(const engine::CloneMap& map) override;
 
  private:
+  // What a volley is fired with once the turret has turned.
+  struct VolleyAim {
+    engine::Vector3 targetPos;
+    float power;
+    float baseTimeDelay;
+    std::int16_t shipFireIndex;
+    std::int16_t totalShipFire;
+  };
+
   static engine::Routine RandomMoveRoutine(Ship* ship);
 
   engine::Transform* TurretTransform() const;
@@ -224,6 +234,7 @@ class Ship : public BaseBehaviour {
   engine::NotCopied<int> m_BulletsInFlight;
   engine::NotCopied<bool> m_TankHeadDetached;
   engine::NotCopied<std::vector<engine::ParticleEffect*>> m_Fires;  // ShowBurn's draw
+  engine::NotCopied<engine::TweenCallback> m_OnGunnerFire;          // StartAnimFireCannon's callback
 };
 
 }  // namespace Tarsk
