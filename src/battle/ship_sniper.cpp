@@ -25,7 +25,9 @@ void ShipSniper::SetNewMaxDamageTarget() {
     if (static_cast<int>(allTargets.size()) < kMarkers)
       engine::Log::Warning("ShipSniper: " + gameObject()->name() + " has fewer than three target points");
   }
-  std::vector<engine::Ref<SniperTarget>> order = allTargets;
+  // Shuffled in storage kept from the last turn.
+  std::vector<engine::Ref<SniperTarget>>& order = m_Order.value;
+  order = allTargets;
   RandomUtils::Shuffle(order);  // the markers follow the level seed
   HideAimTarget();
   engine::GameObject* marker = templateAimTarget.Get();

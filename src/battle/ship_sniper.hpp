@@ -4,6 +4,7 @@
 
 #include "battle/sniper_target.hpp"
 #include "platform/anim/collider.hpp"
+#include "platform/anim/not_copied.hpp"
 #include "platform/anim/plane.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/core/ref.hpp"
@@ -44,6 +45,9 @@ class ShipSniper : public engine::Behaviour {
     templateAimTarget = map.Remap(templateAimTarget);
     for (auto& c : listColliders) c = map.Remap(c);
   }
+
+ private:
+  engine::NotCopied<std::vector<engine::Ref<SniperTarget>>> m_Order;  // the shuffle's storage
 };
 
 }  // namespace Tarsk

@@ -537,11 +537,13 @@ void UIController::OnReadyAllyAim() {
                game->isHaveMultiShipArrowChooseShip && living > 1, true, notFired);
   // Every shot is aimed through the sniper view: the next touch starts it.
   if (ui->tapToShoot) ui->tapToShoot->SetActive(false);
-  engine::Ref<UIGroup> uiRef(ui);
+  // The handler lives on the group's own screen input and goes with it, so a plain pointer
+  // will do (and is kept inside the handler, without a heap block).
+  UIGroup* uiRef = ui;
   ui->SetOnTapScreenInput([uiRef] {
     GamePlayGroup* g = GamePlay();
     Ship* a = g ? g->ally.Get() : nullptr;
-    if (!uiRef || !a || !a->IsCanFire()) return;
+    if (!a || !a->IsCanFire()) return;
     // The sight fires this turn's shot: nothing else (the bot's direct shot) may fire it too.
     a->SetCanFire(false);
     uiRef->SetActiveScreenInput(false);

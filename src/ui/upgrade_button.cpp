@@ -1,9 +1,11 @@
 #include "ui/upgrade_button.hpp"
 
+#include <charconv>
 #include <string>
 
 #include "data/game.hpp"
 #include "framework/base_controller.hpp"
+#include "framework/utils/string_helper.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/rect_transform_tweens.hpp"
@@ -33,9 +35,14 @@ void UpgradeButton::SetData(const EconomyItem& gold, const UpgradeItem& upgradeI
 }
 
 void UpgradeButton::SetDataAddSideCannon(const UpgradeItem& upgradeItem) {
-  if (engine::Text* t = textLevel.Get())
-    t->text = std::to_string(upgradeItem.IntValue()) + "<color=#00BF00> +" +
-              std::to_string(upgradeItem.IntValueIncrease());
+  engine::Text* t = textLevel.Get();
+  if (!t) return;
+  // Written into the text's own storage, which the next turn's call reuses.
+  std::string& line = t->text;
+  StringHelper::SetNumber(line, upgradeItem.IntValue());
+  line += "<color=#00BF00> +";
+  char digits[16];
+  line.append(digits, std::to_chars(digits, digits + sizeof digits, upgradeItem.IntValueIncrease()).ptr);
 }
 
 void UpgradeButton::ShowAddValue() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/object.hpp"
@@ -15,24 +16,41 @@ class UiEvent {
  public:
   using Handler = std::function<void(Args...)>;
 
-  void AddListener(Handler h) { m_Handlers.push_back(std::move(h)); }
-  void RemoveAllListeners() { m_Handlers.clear(); }
-  int listenerCount() const { return static_cast<int>(m_Handlers.size()); }
+  void AddListener(Handler h) { Edit().push_back(std::move(h)); }
+  void RemoveAllListeners() {
+    if (m_Handlers.use_count() > 1)
+      m_Handlers.reset();  // a call under way keeps its own
+    else if (m_Handlers)
+      m_Handlers->clear();
+  }
+  int listenerCount() const { return m_Handlers ? static_cast<int>(m_Handlers->size()) : 0; }
 
   // Each handler runs on its own: one that throws is logged and the rest still run. Once a
   // handler has destroyed the owner outright, the rest are skipped.
   void Invoke(const Object* owner, Args... args) const {
-    // Copy: a handler may replace the list while it runs.
-    const auto handlers = m_Handlers;
+    if (!m_Handlers) return;
+    // Runs over the list as it was: a handler that changes the list while it runs gets a
+    // fresh one (see Edit), so the call itself copies nothing.
+    const std::shared_ptr<const std::vector<Handler>> handlers = m_Handlers;
     const Ref<const Object> alive(owner);
-    for (const auto& h : handlers) {
+    for (const auto& h : *handlers) {
       if (owner && !alive) break;
       SafeCall(owner, [&] { h(args...); });
     }
   }
 
  private:
-  std::vector<Handler> m_Handlers;
+  // The list to change: shared with a call under way (or a copy of this event), it is
+  // copied first.
+  std::vector<Handler>& Edit() {
+    if (!m_Handlers)
+      m_Handlers = std::make_shared<std::vector<Handler>>();
+    else if (m_Handlers.use_count() > 1)
+      m_Handlers = std::make_shared<std::vector<Handler>>(*m_Handlers);
+    return *m_Handlers;
+  }
+
+  std::shared_ptr<std::vector<Handler>> m_Handlers;
 };
 
 }  // namespace engine
