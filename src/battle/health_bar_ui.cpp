@@ -4,14 +4,26 @@
 #include <memory>
 #include <string>
 
+#include "framework/utils/string_helper.hpp"
 #include "platform/tween/tweens.hpp"
 
 namespace Tarsk {
 
 namespace tw = engine::tween;
 
+namespace {
+
+// "value/max", written into the label's own storage (the count runs every frame of a hit).
+void WriteFraction(std::string& out, int value, int max) {
+  StringHelper::SetNumber(out, value);
+  out += '/';
+  StringHelper::AppendNumber(out, max);
+}
+
+}  // namespace
+
 void HealthBar::ShowNumber(int value) {
-  if (engine::Text* t = txtHealth.Get()) t->text = std::to_string(value) + "/" + std::to_string(maxHp);
+  if (engine::Text* t = txtHealth.Get()) WriteFraction(t->text, value, maxHp);
 }
 
 void HealthBar::Init(int hpValue) {
@@ -40,8 +52,7 @@ void HealthBar::DoRemoveHp(int hpValue, float duration) {
   seq.Insert(0.0f, tw::To([number] { return *number; },
                           [number, label, max](float n) {
                             *number = n;
-                            if (label)
-                              label->text = std::to_string(static_cast<int>(n)) + "/" + std::to_string(max);
+                            if (label) WriteFraction(label->text, static_cast<int>(n), max);
                           },
                           static_cast<float>(curHp), duration));
   tweenEffect = seq;

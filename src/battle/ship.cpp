@@ -752,10 +752,9 @@ void Ship::OnBulletHit(bool isSideCannon, int damageValue, int bulletIndex, int 
   if (IsAlive()) ShakeOnHit();
   ExploseObjects();
   if (AnimatorData* hull = shipAnimator.Get()) {
-    engine::Ref<Ship> self(this);
-    hull->SetCallback([self](int) {
-      if (self) self->ShowBurn();
-    });
+    // The hull is part of this ship and goes with it: a plain pointer keeps the listener
+    // small enough to be copied without a heap block.
+    hull->SetCallback([this](int) { ShowBurn(); });
     hull->SetTrigger("hit");
   }
 }

@@ -1,6 +1,5 @@
 #include "ui/upgrade_button.hpp"
 
-#include <charconv>
 #include <string>
 
 #include "data/game.hpp"
@@ -41,8 +40,7 @@ void UpgradeButton::SetDataAddSideCannon(const UpgradeItem& upgradeItem) {
   std::string& line = t->text;
   StringHelper::SetNumber(line, upgradeItem.IntValue());
   line += "<color=#00BF00> +";
-  char digits[16];
-  line.append(digits, std::to_chars(digits, digits + sizeof digits, upgradeItem.IntValueIncrease()).ptr);
+  StringHelper::AppendNumber(line, upgradeItem.IntValueIncrease());
 }
 
 void UpgradeButton::ShowAddValue() {

@@ -20,6 +20,12 @@ void StringHelper::SetNumber(std::string& out, int number) {
   out.assign(digits, written.ptr);
 }
 
+void StringHelper::AppendNumber(std::string& out, int number) {
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
+}
+
 std::string StringHelper::RemoveBetweenString(std::string_view text, std::string_view start,
                                               std::string_view end) {
   const std::size_t startAt = text.find(start);

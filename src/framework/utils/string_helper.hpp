@@ -14,6 +14,8 @@ class StringHelper {
   // Writes the decimal text of `number` into `out`, in the room it has: a label counting through
   // values it never showed before allocates nothing.
   static void SetNumber(std::string& out, int number);
+  // Adds the decimal text of `number` to the end of `out`, as SetNumber writes it.
+  static void AppendNumber(std::string& out, int number);
 
   // Removes the first `start` marker, the last `end` marker and everything between them. The text comes
   // back unchanged when either marker is missing or nothing lies between the end of `start` and `end`.

@@ -99,10 +99,18 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& ou
       Collect(*c->gameObject(), c->sortingOrder, screenPoint, depth, out, true);
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+  // A stable insertion sort in place (std::stable_sort takes a heap buffer): the hits under
+  // one point are few, and equal ones keep their order.
+  const auto before = [](const RaycastResult& a, const RaycastResult& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
     return a.depth > b.depth;
-  });
+  };
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    RaycastResult hit = std::move(out[i]);
+    std::size_t j = i;
+    for (; j > 0 && before(hit, out[j - 1]); --j) out[j] = std::move(out[j - 1]);
+    out[j] = std::move(hit);
+  }
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {

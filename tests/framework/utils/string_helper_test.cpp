@@ -40,6 +40,27 @@ TEST(StringHelper, SetNumberWritesIntoTheRoomTheTextHas) {
   }
 }
 
+TEST(StringHelper, AppendNumberAddsToTheEndInTheRoomTheTextHas) {
+  struct Case {
+    const char* start;
+    int value;
+    const char* expected;
+  };
+  const Case cases[] = {{"", 0, "0"},
+                        {"40/", 120, "40/120"},
+                        {"<color=#00BF00> +", -3, "<color=#00BF00> +-3"},
+                        {"x", INT_MIN, "x-2147483648"}};
+  for (const Case& c : cases) {
+    std::string text;
+    text.reserve(64);
+    text = c.start;
+    const char* room = text.data();
+    StringHelper::AppendNumber(text, c.value);
+    EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(text.data(), room) << c.value;
+  }
+}
+
 TEST(StringHelper, RemoveBetweenParenthesis) {
   struct Case {
     const char* text;
