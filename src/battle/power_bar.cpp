@@ -9,6 +9,7 @@
 #include "data/game.hpp"
 #include "framework/base_controller.hpp"
 #include "framework/utils/random_utils.hpp"
+#include "framework/utils/string_helper.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
 #include "platform/log/log.hpp"
@@ -49,19 +50,32 @@ void PowerBar::ShowEffect(float) {
   powerBarType = GetPowerBarType(game->powerBarValue);
   const TextData& texts = BaseController::Config()->textData;
   const auto& titles = texts.GetListTextStrength(powerBarType);
-  std::string shown = titles.empty() ? std::string() : RandomUtils::Sample(titles);
+  // The line is read where it lies and written into the text's own storage.
+  const std::string* title = titles.empty() ? nullptr : &titles[RandomUtils::SampleIndex(titles.size())];
+  int combo = 0;
+  bool comboBreak = false;
   if (game->isHaveStreakShooting) {
     if (powerBarType == PowerBarType::Green) {
       currentStreakCount += 1;
       game->bestStreakThisLevel = std::max(game->bestStreakThisLevel, currentStreakCount);
-      if (currentStreakCount > 1) shown = "Combo x" + std::to_string(currentStreakCount);
+      if (currentStreakCount > 1) combo = currentStreakCount;
     } else if (currentStreakCount > 0) {
-      if (currentStreakCount != 1) shown = "Combo Break";
+      comboBreak = currentStreakCount != 1;
       currentStreakCount = 0;
     }
   }
   if (!text) return;
-  text->text = shown;
+  std::string& line = text->text;
+  if (combo > 0) {
+    line.assign("Combo x");
+    StringHelper::AppendNumber(line, combo);
+  } else if (comboBreak) {
+    line.assign("Combo Break");
+  } else if (title) {
+    line.assign(*title);
+  } else {
+    line.clear();
+  }
   text->material = game->isNewPowerBarText ? texts.GetTextInfo(powerBarType).textMat : texts.defaultTextMat;
   text->gameObject()->SetActive(true);
   if (!rect) return;

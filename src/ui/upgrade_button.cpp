@@ -20,10 +20,19 @@ void Show(engine::GameObject* go, bool on) {
 }  // namespace
 
 void UpgradeButton::SetData(const EconomyItem& gold, const UpgradeItem& upgradeItem, bool isCanUpgradeByAds) {
-  if (engine::Text* t = textLevel.Get()) t->text = "LEVEL " + std::to_string(upgradeItem.level);
-  if (engine::Text* t = textPriceGold.Get())
-    t->text = std::to_string(upgradeItem.price) + " <sprite=\"coin\" index=0>";
-  if (engine::Text* t = textAddValue.Get()) t->text = "+" + std::to_string(upgradeItem.IntValueIncrease());
+  // Written into the texts' own storage: the bar is refreshed every turn.
+  if (engine::Text* t = textLevel.Get()) {
+    t->text.assign("LEVEL ");
+    StringHelper::AppendNumber(t->text, upgradeItem.level);
+  }
+  if (engine::Text* t = textPriceGold.Get()) {
+    StringHelper::SetNumber(t->text, upgradeItem.price);
+    t->text += " <sprite=\"coin\" index=0>";
+  }
+  if (engine::Text* t = textAddValue.Get()) {
+    t->text.assign("+");
+    StringHelper::AppendNumber(t->text, upgradeItem.IntValueIncrease());
+  }
   SetTextAds();
   const bool enough = gold.IsEnoughFor(static_cast<float>(upgradeItem.price));
   Show(upgradeHint.Get(), isCanUpgradeByAds || enough);

@@ -24,7 +24,12 @@ class RandomUtils {
   template <class T>
   static T Sample(const std::vector<T>& list) {
     if (list.empty()) return Empty<T>("Sample");
-    return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    return list[SampleIndex(list.size())];
+  }
+  // The index Sample draws for a list of `count` entries (count > 0), for reading the entry
+  // where it lies.
+  static std::size_t SampleIndex(std::size_t count) {
+    return static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(count)));
   }
 
   // Reseeds `rng` with `seed`, then picks with it: the same seed always picks the same entry.
