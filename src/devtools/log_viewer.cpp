@@ -111,16 +111,4 @@ void LogViewer::OnGUI() {
   if (close) Hide();
 }
 
-void LogViewer::OnEnable() {
-  engine::DebugGui::Add(this);
-  CheatCode::HoldGameInput(this, true);
-}
-
-void LogViewer::OnDisable() {
-  engine::DebugGui::Remove(this);
-  CheatCode::HoldGameInput(this, false);
-}
-
-void LogViewer::OnDestroy() { OnDisable(); }
-
 }  // namespace TarskModules

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/behaviour.hpp"
-#include "platform/core/debug_gui.hpp"
+#include "devtools/full_screen_tool.hpp"
 #include "platform/log/log.hpp"
 
 namespace TarskModules {
@@ -13,7 +12,7 @@ namespace TarskModules {
 // of the log's recent lines with a level filter and a button that copies what is shown to
 // the clipboard. A child of the console, inactive until shown. It reads the log's ring
 // buffer when it draws and keeps no copy of its own.
-class LogViewer : public engine::Behaviour, public engine::IDebugGui {
+class LogViewer : public FullScreenTool {
   ENGINE_COMPONENT(LogViewer)
 
  public:
@@ -35,10 +34,6 @@ class LogViewer : public engine::Behaviour, public engine::IDebugGui {
   std::string CopyText() const;
 
   // While shown it covers the screen: the game's UI input is held off.
-  ~LogViewer() override { engine::DebugGui::Remove(this); }
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void OnGUI() override;
 
  private:

@@ -74,16 +74,4 @@ void MediationDebuggerView::OnGUI() {
   if (close) Hide();
 }
 
-void MediationDebuggerView::OnEnable() {
-  engine::DebugGui::Add(this);
-  CheatCode::HoldGameInput(this, true);
-}
-
-void MediationDebuggerView::OnDisable() {
-  engine::DebugGui::Remove(this);
-  CheatCode::HoldGameInput(this, false);
-}
-
-void MediationDebuggerView::OnDestroy() { OnDisable(); }
-
 }  // namespace TarskModules

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/behaviour.hpp"
-#include "platform/core/debug_gui.hpp"
+#include "devtools/full_screen_tool.hpp"
 
 namespace engine::sdk {
 class AdMediationSdk;
@@ -16,7 +15,7 @@ namespace TarskModules {
 // The ad SDK's mediation debugger: what the simulated ad-mediation SDK holds right now (its
 // start-up, consent, banners, the ad on screen, counts) and the calls the game made on it,
 // newest last. A child of the console, inactive until the console's button opens it.
-class MediationDebuggerView : public engine::Behaviour, public engine::IDebugGui {
+class MediationDebuggerView : public FullScreenTool {
   ENGINE_COMPONENT(MediationDebuggerView)
 
  public:
@@ -31,10 +30,6 @@ class MediationDebuggerView : public engine::Behaviour, public engine::IDebugGui
   std::vector<std::string> CallLines() const;
 
   // While shown it covers the screen: the game's UI input is held off.
-  ~MediationDebuggerView() override { engine::DebugGui::Remove(this); }
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void OnGUI() override;
 
  private:

@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include "devtools/cheat_code.hpp"
 #include "devtools/console_style.hpp"
 #include "devtools/runtime_inspector.hpp"
 #include "platform/core/game_object.hpp"
@@ -83,17 +82,5 @@ void RuntimeHierarchy::OnGUI() {
     gameObject()->SetActive(false);
   }
 }
-
-void RuntimeHierarchy::OnEnable() {
-  engine::DebugGui::Add(this);
-  CheatCode::HoldGameInput(this, true);
-}
-
-void RuntimeHierarchy::OnDisable() {
-  engine::DebugGui::Remove(this);
-  CheatCode::HoldGameInput(this, false);
-}
-
-void RuntimeHierarchy::OnDestroy() { OnDisable(); }
 
 }  // namespace TarskModules

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/behaviour.hpp"
-#include "platform/core/debug_gui.hpp"
+#include "devtools/full_screen_tool.hpp"
 
 namespace engine {
 class Transform;
@@ -17,7 +16,7 @@ class RuntimeInspector;
 // The run-time scene hierarchy view: every object of the scene as a tree, each with its
 // active toggle; choosing one shows it in the object inspector beside it. It sits under the
 // screen, inactive until "Toggle Scene Inspector".
-class RuntimeHierarchy : public engine::Behaviour, public engine::IDebugGui {
+class RuntimeHierarchy : public FullScreenTool {
   ENGINE_COMPONENT(RuntimeHierarchy)
 
  public:
@@ -26,10 +25,6 @@ class RuntimeHierarchy : public engine::Behaviour, public engine::IDebugGui {
   std::vector<std::string> Rows() const;
 
   // While shown it covers the screen: the game's UI input is held off.
-  ~RuntimeHierarchy() override { engine::DebugGui::Remove(this); }
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void OnGUI() override;
 
  private:

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "data/record_fields.hpp"
-#include "devtools/cheat_code.hpp"
 #include "devtools/console_style.hpp"
 #include "devtools/imgui_text.hpp"
 #include "platform/core/screen.hpp"
@@ -162,17 +161,5 @@ void RuntimeInspector::OnGUI() {
   ImGui::PopStyleVar();
   if (!open) gameObject()->SetActive(false);
 }
-
-void RuntimeInspector::OnEnable() {
-  engine::DebugGui::Add(this);
-  CheatCode::HoldGameInput(this, true);
-}
-
-void RuntimeInspector::OnDisable() {
-  engine::DebugGui::Remove(this);
-  CheatCode::HoldGameInput(this, false);
-}
-
-void RuntimeInspector::OnDestroy() { OnDisable(); }
 
 }  // namespace TarskModules

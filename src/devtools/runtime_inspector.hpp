@@ -8,8 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/behaviour.hpp"
-#include "platform/core/debug_gui.hpp"
+#include "devtools/full_screen_tool.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
 
@@ -25,7 +24,7 @@ struct InspectorField {
 // and components, and the plain fields (bool, int, long, float, double) of the component
 // types that describe their fields through Visit and are registered here. It sits under the
 // screen, inactive until "Toggle Scene Inspector", beside the hierarchy view that selects for it.
-class RuntimeInspector : public engine::Behaviour, public engine::IDebugGui {
+class RuntimeInspector : public FullScreenTool {
   ENGINE_COMPONENT(RuntimeInspector)
 
  public:
@@ -45,10 +44,6 @@ class RuntimeInspector : public engine::Behaviour, public engine::IDebugGui {
   static std::string TypeName(const engine::Component& component);
 
   // While shown it covers the screen: the game's UI input is held off.
-  ~RuntimeInspector() override { engine::DebugGui::Remove(this); }
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
   void OnGUI() override;
 
   // Walks one component's fields for listing, setting or drawing.
