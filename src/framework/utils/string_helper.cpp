@@ -15,9 +15,8 @@ const std::string& StringHelper::GetNumber(int number) {
 }
 
 void StringHelper::SetNumber(std::string& out, int number) {
-  char digits[16];
-  const auto written = std::to_chars(digits, digits + sizeof digits, number);
-  out.assign(digits, written.ptr);
+  out.clear();
+  AppendNumber(out, number);
 }
 
 void StringHelper::AppendNumber(std::string& out, int number) {
