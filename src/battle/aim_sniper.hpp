@@ -72,7 +72,8 @@ class AimSniper : public BaseBehaviour {
   engine::Vector3 shakeDirect{0.0f};
   float curShakeTime = 0.0f;
 
-  AimSniper() = default;
+  // Room for a ray through the whole fleet (hulls, parts, fragments) before the first aim.
+  AimSniper() { m_Hits.reserve(64); }
   AimSniper(const AimSniper& o) = default;
 
   engine::Vector3 Position() const { return transform()->position(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/config/game_config.hpp"
@@ -38,6 +39,20 @@ PowerBarType PowerBar::GetPowerBarType(float value) const {
 void PowerBar::InitNewLevel() {
   currentStreakCount = 0;
   currentPowerBarConfig = powerBarConfig();
+  // Each shot writes its praise line and material into the label: room for the longest now.
+  engine::Text* text = textPowerBar.Get();
+  const GameConfig* config = BaseController::Config();
+  if (!text || !config) return;
+  const TextData& texts = config->textData;
+  std::size_t line = std::string_view("Combo Break").size();
+  std::size_t material = texts.defaultTextMat.size();
+  for (const TextInfo* info :
+       {&texts.strengthBarOops, &texts.strengthBarGood, &texts.strengthBarGreat, &texts.strengthBarAwesome}) {
+    for (const std::string& title : info->title) line = std::max(line, title.size());
+    material = std::max(material, info->textMat.size());
+  }
+  text->text.reserve(line);
+  text->material.reserve(material);
 }
 
 void PowerBar::ShowEffect(float) {
@@ -131,8 +146,10 @@ void PowerBar::StartRun(float speed) {
   }
   const Tarsk::Game* game = BaseController::Game();
   if (game->isHaveStreakShooting) {
-    std::map<PowerBarType, float> config = powerBarConfig();
-    const float g = powerBarConfig().at(PowerBarType::Green);
+    // Written over the bands the table already has, so a turn allocates nothing.
+    std::map<PowerBarType, float>& config = currentPowerBarConfig;
+    config = powerBarConfig();
+    const float g = config.at(PowerBarType::Green);
     const float width = std::max(
         game->streakPowerBarMinGreen,
         (1.0f - g) * std::pow(game->streakPowerBarSmallerEachTurn, static_cast<float>(currentStreakCount)));
@@ -142,7 +159,6 @@ void PowerBar::StartRun(float speed) {
       config[PowerBarType::Orange] = green / 3.0f;
       config[PowerBarType::Yellow] = 2.0f * green / 3.0f;
     }
-    currentPowerBarConfig = std::move(config);
   }
   if (PowerBarMaskImage* mask = Mask()) mask->SetColorPercentage(currentPowerBarConfig);
 }

@@ -15,16 +15,33 @@ bool ShipSniper::IsOnShip(const engine::Collider* collider) const {
   return false;
 }
 
-void ShipSniper::SetNewMaxDamageTarget() {
-  if (allTargets.empty()) {
-    if (engine::Transform* parent = randomTargetParent.Get()) {
-      std::vector<SniperTarget*> found;
-      parent->gameObject()->GetComponentsInChildren<SniperTarget>(found, true);
-      for (SniperTarget* t : found) allTargets.emplace_back(t);
+void ShipSniper::OnCloned(const engine::CloneMap& map) {
+  randomTargetParent = map.Remap(randomTargetParent);
+  templateAimTarget = map.Remap(templateAimTarget);
+  for (auto& c : listColliders) c = map.Remap(c);
+  GatherTargets();  // a copy is made while a level is set up: ready before its first turn
+}
+
+void ShipSniper::GatherTargets() {
+  if (!allTargets.empty()) return;
+  if (engine::Transform* parent = randomTargetParent.Get()) {
+    std::vector<SniperTarget*> found;
+    parent->gameObject()->GetComponentsInChildren<SniperTarget>(found, true);
+    for (SniperTarget* t : found) {
+      allTargets.emplace_back(t);
+      // Handed-back markers stay under the points they marked: room for all of them.
+      t->transform()->ReserveChildren(kMarkers);
     }
-    if (static_cast<int>(allTargets.size()) < kMarkers)
-      engine::Log::Warning("ShipSniper: " + gameObject()->name() + " has fewer than three target points");
   }
+  if (static_cast<int>(allTargets.size()) < kMarkers)
+    engine::Log::Warning("ShipSniper: " + gameObject()->name() + " has fewer than three target points");
+  m_Order.value.reserve(allTargets.size());
+  listAimTarget.reserve(kMarkers);
+  listMaxDamageTarget.reserve(kMarkers);
+}
+
+void ShipSniper::SetNewMaxDamageTarget() {
+  GatherTargets();
   // Shuffled in storage kept from the last turn.
   std::vector<engine::Ref<SniperTarget>>& order = m_Order.value;
   order = allTargets;

@@ -40,13 +40,12 @@ class ShipSniper : public engine::Behaviour {
   void HideAimTarget();
   engine::Plane GetPlaneTargets() const;
 
-  void OnCloned(const engine::CloneMap& map) override {
-    randomTargetParent = map.Remap(randomTargetParent);
-    templateAimTarget = map.Remap(templateAimTarget);
-    for (auto& c : listColliders) c = map.Remap(c);
-  }
+  void OnCloned(const engine::CloneMap& map) override;
 
  private:
+  // The ship's target points, found once, with room made for the turns' markers.
+  void GatherTargets();
+
   engine::NotCopied<std::vector<engine::Ref<SniperTarget>>> m_Order;  // the shuffle's storage
 };
 

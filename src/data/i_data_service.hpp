@@ -22,6 +22,10 @@ class IDataService {
   virtual bool GetBool(std::string_view key, bool defaultValue) = 0;
   virtual float GetFloat(std::string_view key, float defaultValue) = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue) = 0;
+  // GetString written into `out`, in the storage it already has (for values read often).
+  virtual void GetStringInto(std::string_view key, std::string& out, std::string_view defaultValue) {
+    out = GetString(key, defaultValue);
+  }
   virtual bool HasKey(std::string_view key) = 0;
   // Flushes to the device's storage; false when the store could not take the values.
   virtual bool Save() = 0;

@@ -25,6 +25,9 @@ class PreferenceDataModule : public IDataService {
   std::string GetString(std::string_view key, std::string_view defaultValue) override {
     return store().GetString(key, defaultValue);
   }
+  void GetStringInto(std::string_view key, std::string& out, std::string_view defaultValue) override {
+    store().GetStringInto(key, out, defaultValue);
+  }
   bool HasKey(std::string_view key) override { return store().HasKey(key); }
   bool Save() override { return store().Save(); }
   std::string StoredText(std::string_view key) override { return store().GetString(key, ""); }

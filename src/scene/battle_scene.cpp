@@ -23,6 +23,7 @@
 #include "platform/anim/world_text.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/tween/tween_manager.hpp"
 #include "scene/effect_presets.hpp"
 #include "scene/models/ship_catalogue.hpp"
 #include "scene/models/ship_model.hpp"
@@ -287,6 +288,10 @@ Tarsk::GamePlayGroup* BattleScene::Build(engine::Scene& scene, const GameContent
                                          Transform* sceneRoot, Transform* controllers) {
   engine::LayerMask::SetLayerName(kShipLayer, "Ship");
   engine::LayerMask::SetLayerName(kTerrainLayer, "Terrain");
+
+  // A battle runs up to eight sequences at once (camera, ships, texts): they get their room
+  // now, with some to spare, rather than in the first turns.
+  if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) tweens->ReserveSequences(16);
 
   GameObject* groupObject = Make(scene, "GamePlayGroup", sceneRoot);
   auto* group = groupObject->AddComponent<Tarsk::GamePlayGroup>();

@@ -14,7 +14,7 @@ class ITimeServer {
   virtual ~ITimeServer() = default;
   virtual void SetCheckType(TimeCheckType checkType) = 0;
   virtual void RequestTimeAuto(float interval, std::function<void(bool)> callback) = 0;
-  virtual void RequestTimeNow(std::function<void(bool)> callback) = 0;
+  virtual void RequestTimeNow(const std::function<void(bool)>& callback) = 0;
   virtual bool IsHaveTimeNow() = 0;
   virtual DateTime GetTimeNowToLocal() = 0;
   virtual DateTime GetTimeNow() = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "data/i_data_service.hpp"
@@ -20,7 +21,9 @@ class RetentionModule {
   static constexpr std::string_view kCountDay = "Retention.CountDay";
 
   RetentionModule(std::shared_ptr<IDataService> data, std::shared_ptr<ITimeServer> time)
-      : m_Data(std::move(data)), m_Time(std::move(time)) {}
+      : m_Data(std::move(data)), m_Time(std::move(time)) {
+    m_Text.reserve(24);  // a tick count's digits, before the first read
+  }
 
   // Counts the time server's "now" into the stored history.
   void UpdateTimeNow();
@@ -37,6 +40,7 @@ class RetentionModule {
   DateTime m_LastTime;
   int m_CountDate = 1;
   int m_CountDay = 1;
+  std::string m_Text;  // a stored time's text, read into the same storage each time
 };
 
 }  // namespace Tarsk

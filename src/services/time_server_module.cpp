@@ -47,7 +47,7 @@ std::optional<std::int64_t> TimeServerModule::ParseUnixSeconds(std::string_view 
   return TimeReply::ParseUnixSeconds(body);
 }
 
-void TimeServerModule::RequestTimeNow(std::function<void(bool)> callback) {
+void TimeServerModule::RequestTimeNow(const std::function<void(bool)>& callback) {
   if (m_IsRequesting) return;
   m_LastRequestTime = static_cast<float>(engine::Time::realtimeSinceStartup());
   m_IsHaveServerResult = false;

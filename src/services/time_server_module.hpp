@@ -34,7 +34,7 @@ class TimeServerModule : public ITimeServer {
 
   void SetCheckType(TimeCheckType checkType) override { m_TimeCheckType = checkType; }
   void RequestTimeAuto(float interval, std::function<void(bool)> callback) override;
-  void RequestTimeNow(std::function<void(bool)> callback) override;
+  void RequestTimeNow(const std::function<void(bool)>& callback) override;
   bool IsHaveTimeNow() override { return m_IsHaveServerResult; }
   DateTime GetTimeNowToLocal() override;
   DateTime GetTimeNow() override;

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <functional>
+
 #include "data/preference_data_module.hpp"
 #include "framework/utils/json_text_module.hpp"
 #include "platform/log/log.hpp"
@@ -110,10 +112,44 @@ TEST_F(RetentionTest, DistinctDaysCountEachNewDayOnce) {
   EXPECT_EQ(RunAt(kMarch1 + 3 * kDay + 11 * kHour), std::make_pair(3, 4));
 }
 
+// A running game refreshes the same module once a minute: it counts as new runs would.
+TEST_F(RetentionTest, OneModuleRefreshedOverDaysCountsAsNewRunsWould) {
+  RetentionModule retention(data, time);
+  const std::int64_t uses[] = {kMarch1 + 10 * kHour, kMarch1 + kDay + 8 * kHour, kMarch1 + kDay + 20 * kHour,
+                               kMarch1 + 3 * kDay + 9 * kHour, kMarch1 + 3 * kDay + 11 * kHour};
+  for (std::int64_t local : uses) {
+    utcSeconds = local - 2 * kHour;
+    retention.UpdateTimeNow();
+  }
+  EXPECT_EQ(retention.DistinctDaysCount(), 3);
+  EXPECT_EQ(retention.DaysSinceFirstUseCount(), 4);
+  // 2026-03-04 11:00:00 local.
+  EXPECT_EQ(data->GetString(RetentionModule::kLastTime, ""), "639082188000000000");
+  EXPECT_EQ(data->GetString(RetentionModule::kFirstTime, ""), "639079560000000000");
+}
+
 TEST_F(RetentionTest, UnreadableStoredTimesCountFromNow) {
-  data->SetString(RetentionModule::kFirstTime, "not a number");
-  data->SetString(RetentionModule::kLastTime, "-5");
-  EXPECT_EQ(RunAt(kMarch1 + 10 * kHour), std::make_pair(1, 1));
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+  } cases[] = {
+      {"not numbers",
+       [this] {
+         data->SetString(RetentionModule::kFirstTime, "not a number");
+         data->SetString(RetentionModule::kLastTime, "-5");
+       }},
+      {"stored as ints",
+       [this] {
+         data->SetInt(RetentionModule::kFirstTime, 5);
+         data->SetInt(RetentionModule::kLastTime, 5);
+       }},
+  };
+  for (const Case& c : cases) {
+    engine::PreferenceStore::SetCurrent(std::make_shared<engine::MemoryPreferenceStore>());
+    c.store();
+    EXPECT_EQ(RunAt(kMarch1 + 10 * kHour), std::make_pair(1, 1)) << c.what;
+    EXPECT_EQ(data->GetString(RetentionModule::kLastTime, ""), "639079560000000000") << c.what;
+  }
 }
 
 }  // namespace

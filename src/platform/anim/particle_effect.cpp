@@ -304,6 +304,9 @@ void ParticleEffect::OnEnable() {
   if (playOnAwake) Play(false);
 }
 
+// Copies are made while a level is set up: the buffer then, not at the first play mid-battle.
+void ParticleEffect::OnCloned(const CloneMap&) { EnsureBuffer(); }
+
 void ParticleEffect::OnDisable() {
   // A pooled copy comes back clean.
   Run& run = m_Run.value;

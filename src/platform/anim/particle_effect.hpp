@@ -60,9 +60,9 @@ struct Particle {
 
 // A particle emitter: a cycle of `duration` seconds (repeating when looping) during which it
 // emits at a steady rate and in bursts; each particle flies straight under gravity until its
-// lifetime ends. Particles live in a buffer of maxParticles, filled at the first play and
-// never grown, so a playing effect does not allocate. Random draws come from the effect's own
-// generator: the same seed plays the same particles.
+// lifetime ends. Particles live in a buffer of maxParticles, made when the effect is copied
+// (or at its first play) and never grown, so a playing effect does not allocate. Random draws come from the
+// effect's own generator: the same seed plays the same particles.
 class ParticleEffect : public Behaviour {
   ENGINE_COMPONENT(ParticleEffect)
 
@@ -127,6 +127,7 @@ class ParticleEffect : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void OnCloned(const CloneMap& map) override;
 
  private:
   // PCG32: small, fast and the same on every platform.

@@ -85,6 +85,8 @@ class Transform : public Component {
   int childCount() const { return static_cast<int>(m_Children.size()); }
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& children() const { return m_Children; }
+  // Room for `count` more children, for a parent that will take pooled objects mid-game.
+  void ReserveChildren(int count) { m_Children.reserve(m_Children.size() + static_cast<std::size_t>(count)); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -18,6 +18,7 @@ GameObject* ObjectPool::Spawn(const GameObject& original, Transform* parent) {
     go->transform()->set_localScale(original.transform()->localScale());
   } else {
     go = m_Scene.Instantiate(original, parent);
+    if (++slot.made > slot.free.capacity()) slot.free.reserve(std::max(slot.made, 2 * slot.free.capacity()));
   }
   go->SetActive(true);
   m_Live.push_back({Ref<GameObject>(go), go->GetInstanceID(), original.GetInstanceID()});

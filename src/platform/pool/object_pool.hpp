@@ -26,7 +26,8 @@ class ObjectPool {
 
  private:
   struct Slot {
-    std::vector<Ref<GameObject>> free;
+    std::vector<Ref<GameObject>> free;  // room for every copy made, so a despawn never grows it
+    std::size_t made = 0;
   };
   Scene& m_Scene;
   std::unordered_map<InstanceId, Slot> m_Slots;

@@ -35,6 +35,32 @@ std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_v
   return v ? *v : std::string(defaultValue);
 }
 
+void MemoryPreferenceStore::GetStringInto(std::string_view key, std::string& out,
+                                          std::string_view defaultValue) const {
+  auto it = m_Values.find(key);
+  const std::string* v = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second);
+  if (v)
+    out.assign(*v);
+  else
+    out.assign(defaultValue);
+}
+
+void MemoryPreferenceStore::Put(std::string_view key, Value value) {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end())
+    m_Values.emplace(std::string(key), std::move(value));
+  else
+    it->second = std::move(value);
+}
+
+void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
+  auto it = m_Values.find(key);
+  if (std::string* v = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second))
+    v->assign(value);
+  else
+    Put(key, std::string(value));
+}
+
 void MemoryPreferenceStore::DeleteKey(std::string_view key) {
   auto it = m_Values.find(key);
   if (it != m_Values.end()) m_Values.erase(it);

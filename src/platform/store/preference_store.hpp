@@ -18,6 +18,11 @@ class PreferenceStore {
   virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  // GetString written into `out`, in the storage it already has (for values read often).
+  virtual void GetStringInto(std::string_view key, std::string& out,
+                             std::string_view defaultValue = {}) const {
+    out = GetString(key, defaultValue);
+  }
   virtual bool HasKey(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;

@@ -167,6 +167,30 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
   return v ? *v : std::string(defaultValue);
 }
 
+void SqlitePreferenceStore::MarkDirty(std::string_view key) {
+  if (m_Dirty.find(key) == m_Dirty.end()) m_Dirty.emplace(key);  // emplace would build the key first
+}
+
+void SqlitePreferenceStore::GetStringInto(std::string_view key, std::string& out,
+                                          std::string_view defaultValue) const {
+  auto it = m_Values.find(key);
+  const std::string* v = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second);
+  if (v)
+    out.assign(*v);
+  else
+    out.assign(defaultValue);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+  auto it = m_Values.find(key);
+  std::string* v = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second);
+  if (!v) return Put(key, std::string(value));
+  // Written into the entry's own storage; unchanged values are not rewritten.
+  if (*v == value) return;
+  v->assign(value);
+  MarkDirty(key);
+}
+
 void SqlitePreferenceStore::Put(std::string_view key, Value value) {
   auto it = m_Values.find(key);
   if (it == m_Values.end()) {
@@ -176,14 +200,14 @@ void SqlitePreferenceStore::Put(std::string_view key, Value value) {
     if (SameValue(it->second, value)) return;
     it->second = std::move(value);
   }
-  m_Dirty.emplace(key);
+  MarkDirty(key);
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
   auto it = m_Values.find(key);
   if (it == m_Values.end()) return;
   m_Values.erase(it);
-  m_Dirty.emplace(key);
+  MarkDirty(key);
 }
 
 void SqlitePreferenceStore::DeleteAll() {

@@ -54,8 +54,10 @@ class SqlitePreferenceStore : public PreferenceStore {
   int GetInt(std::string_view key, int defaultValue = 0) const override;
   void SetFloat(std::string_view key, float value) override { Put(key, value); }
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
-  void SetString(std::string_view key, std::string_view value) override { Put(key, std::string(value)); }
+  void SetString(std::string_view key, std::string_view value) override;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+  void GetStringInto(std::string_view key, std::string& out,
+                     std::string_view defaultValue = {}) const override;
   bool HasKey(std::string_view key) const override { return m_Values.find(key) != m_Values.end(); }
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
@@ -84,6 +86,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   enum class Attempt { Ok, Unreadable, Failed };
 
   void Put(std::string_view key, Value value);
+  void MarkDirty(std::string_view key);
   void OpenFile();
   Attempt TryOpen(bool& created, std::string& reason);
   Attempt LoadRows(std::string& reason);

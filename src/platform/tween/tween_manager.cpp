@@ -105,29 +105,48 @@ Record* TweenManager::Find(std::uint32_t index, std::uint32_t generation) const 
   return (r.inUse && !r.killed && r.generation == generation) ? &r : nullptr;
 }
 
-std::uint32_t TweenManager::Allocate(RecordKind kind) {
-  if (m_Free.empty() && m_NeedsCompact && m_Busy == 0) Compact();
-  if (m_Free.empty()) {
-    m_Chunks.push_back(std::make_unique<Record[]>(kChunkSize));
-    const std::uint32_t base = m_RecordCount;
-    m_RecordCount += kChunkSize;
-    m_Free.reserve(m_RecordCount);
-    for (std::uint32_t i = kChunkSize; i-- > 0;) m_Free.push_back(base + i);
+void TweenManager::GrowPool() {
+  m_Chunks.push_back(std::make_unique<Record[]>(kChunkSize));
+  const std::uint32_t base = m_RecordCount;
+  m_RecordCount += kChunkSize;
+  m_Free.reserve(m_RecordCount);
+  m_FreeSequences.reserve(m_RecordCount);
+  for (std::uint32_t i = kChunkSize; i-- > 0;) m_Free.push_back(base + i);
+}
+
+void TweenManager::MakeSequenceRoom(Record& r) {
+  // Room for the game's usual sequences: a record that has served as one serves any of them
+  // without growing, and goes back to the sequences' own free list.
+  r.entries.reserve(kSequenceRoom);
+  r.events.reserve(2 * kSequenceRoom);
+  r.seqCallbacks.reserve(kSequenceRoom / 2);
+}
+
+void TweenManager::ReserveSequences(std::size_t count) {
+  while (m_FreeSequences.size() < count) {
+    if (m_Free.empty()) GrowPool();
+    const std::uint32_t index = m_Free.back();
+    m_Free.pop_back();
+    MakeSequenceRoom(At(index));
+    m_FreeSequences.push_back(index);
   }
-  const std::uint32_t index = m_Free.back();
-  m_Free.pop_back();
+}
+
+std::uint32_t TweenManager::Allocate(RecordKind kind) {
+  if (m_Free.empty() && m_FreeSequences.empty() && m_NeedsCompact && m_Busy == 0) Compact();
+  if (m_Free.empty() && m_FreeSequences.empty()) GrowPool();
+  // Each kind takes its own records first; either takes the other's before the pool grows.
+  const bool sequence = kind == RecordKind::Sequence;
+  std::vector<std::uint32_t>& from =
+      (sequence ? !m_FreeSequences.empty() : m_Free.empty()) ? m_FreeSequences : m_Free;
+  const std::uint32_t index = from.back();
+  from.pop_back();
   Record& r = At(index);
   r.inUse = true;
   r.kind = kind;
   r.ease = m_DefaultEase;
   r.easeParam1 = DefaultEaseParameter(m_DefaultEase);
-  if (kind == RecordKind::Sequence) {
-    // Room for the game's usual sequences at once: a record then serves any of them without
-    // growing, whichever record the pool hands out.
-    r.entries.reserve(kSequenceRoom);
-    r.events.reserve(2 * kSequenceRoom);
-    r.seqCallbacks.reserve(kSequenceRoom / 2);
-  }
+  if (sequence) MakeSequenceRoom(r);
   m_Active.push_back({index, r.generation});
   return index;
 }
@@ -156,7 +175,7 @@ void TweenManager::Free(std::uint32_t index) {
   r.entries = std::move(entries);
   r.seqCallbacks = std::move(callbacks);
   r.events = std::move(events);
-  m_Free.push_back(index);
+  (r.entries.capacity() > 0 ? m_FreeSequences : m_Free).push_back(index);
 }
 
 void TweenManager::Compact() {

@@ -266,7 +266,10 @@ class TweenManager final : public IFrameSystem {
 
   // Pool statistics, for tests and the developer console.
   std::size_t PoolCapacity() const { return m_RecordCount; }
-  std::size_t PoolFree() const { return m_Free.size(); }
+  std::size_t PoolFree() const { return m_Free.size() + m_FreeSequences.size(); }
+  // Makes ready `count` free records with a sequence's room, so that many sequences can run
+  // at once before one has to grow its storage.
+  void ReserveSequences(std::size_t count);
 
  private:
   template <class>
@@ -289,6 +292,8 @@ class TweenManager final : public IFrameSystem {
   // Pool.
   detail::Record& At(std::uint32_t index) const;
   detail::Record* Find(std::uint32_t index, std::uint32_t generation) const;
+  void GrowPool();
+  static void MakeSequenceRoom(detail::Record& r);
   std::uint32_t Allocate(detail::RecordKind kind);
   void Free(std::uint32_t index);
   void Compact();
@@ -344,6 +349,7 @@ class TweenManager final : public IFrameSystem {
 
   std::vector<std::unique_ptr<detail::Record[]>> m_Chunks;
   std::vector<std::uint32_t> m_Free;
+  std::vector<std::uint32_t> m_FreeSequences;  // free records that have a sequence's room
   std::vector<ActiveEntry> m_Active;
   std::uint32_t m_RecordCount = 0;
   int m_Busy = 0;    // > 0 while callbacks may be on the stack: no record is freed

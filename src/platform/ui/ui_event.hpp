@@ -16,10 +16,20 @@ class UiEvent {
  public:
   using Handler = std::function<void(Args...)>;
 
+  UiEvent() = default;
+  // A copy shares the handlers (and copies them before its first change), not the spare list.
+  UiEvent(const UiEvent& other) : m_Handlers(other.m_Handlers) {}
+  UiEvent& operator=(const UiEvent& other) {
+    m_Handlers = other.m_Handlers;
+    return *this;
+  }
+  UiEvent(UiEvent&&) noexcept = default;
+  UiEvent& operator=(UiEvent&&) noexcept = default;
+
   void AddListener(Handler h) { Edit().push_back(std::move(h)); }
   void RemoveAllListeners() {
     if (m_Handlers.use_count() > 1)
-      m_Handlers.reset();  // a call under way keeps its own
+      m_Spare = std::move(m_Handlers);  // a call under way keeps it; it serves again afterwards
     else if (m_Handlers)
       m_Handlers->clear();
   }
@@ -43,14 +53,19 @@ class UiEvent {
   // The list to change: shared with a call under way (or a copy of this event), it is
   // copied first.
   std::vector<Handler>& Edit() {
-    if (!m_Handlers)
+    if (!m_Handlers && m_Spare.use_count() == 1) {
+      m_Handlers = std::move(m_Spare);  // the list dropped while a call ran, done with now
+      m_Handlers->clear();
+    } else if (!m_Handlers) {
       m_Handlers = std::make_shared<std::vector<Handler>>();
-    else if (m_Handlers.use_count() > 1)
+    } else if (m_Handlers.use_count() > 1) {
       m_Handlers = std::make_shared<std::vector<Handler>>(*m_Handlers);
+    }
     return *m_Handlers;
   }
 
   std::shared_ptr<std::vector<Handler>> m_Handlers;
+  std::shared_ptr<std::vector<Handler>> m_Spare;
 };
 
 }  // namespace engine

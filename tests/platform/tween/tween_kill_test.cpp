@@ -306,6 +306,36 @@ TEST_F(TweenKill, PoolIsReusedOnceWarm) {
   EXPECT_EQ(mgr.ActiveCount(), 0);
 }
 
+// Records made ready for sequences serve sequences first; tweens take them only once the
+// plain records are gone, so a full pool of either kind, or a mix, never grows it.
+TEST_F(TweenKill, ReservedSequenceRecordsServeEitherKindBeforeThePoolGrows) {
+  mgr.ReserveSequences(16);
+  const std::size_t capacity = mgr.PoolCapacity();
+  ASSERT_GE(capacity, 16u);
+  EXPECT_EQ(mgr.PoolFree(), capacity);
+  Value x;
+  int fired = 0;
+  struct Mix {
+    const char* name;
+    std::size_t sequences;
+  };
+  const Mix mixes[] = {{"reserved sequences and tweens", 16}, {"tweens only", 0}, {"more sequences", 40}};
+  for (const Mix& m : mixes) {
+    SCOPED_TRACE(m.name);
+    fired = 0;
+    for (std::size_t i = 0; i < m.sequences; ++i)
+      mgr.NewSequence().AppendInterval(0.05f).AppendCallback([&fired] { ++fired; });
+    for (std::size_t i = m.sequences; i < capacity; ++i) To(x, 1.0f, 0.05f);
+    EXPECT_EQ(mgr.PoolFree(), 0u);
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_EQ(fired, static_cast<int>(m.sequences));
+    EXPECT_EQ(mgr.ActiveCount(), 0);
+    EXPECT_EQ(mgr.PoolCapacity(), capacity);
+    EXPECT_EQ(mgr.PoolFree(), capacity);
+  }
+}
+
 TEST_F(TweenKill, KillingManyTweensOutsideAFrameDoesNotGrowThePoolForever) {
   Value x;
   for (int i = 0; i < 1000; ++i) To(x, 1.0f, 1.0f).Kill();

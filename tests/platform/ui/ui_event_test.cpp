@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -60,6 +61,31 @@ TEST(UiEvent, ListsChangedOverManyCallsKeepTheirCounts) {
     EXPECT_EQ(event.listenerCount(), 0);
   }
   EXPECT_EQ(heard, 5);
+}
+
+// The list a call was running over when it was dropped serves the next listeners, without
+// the old handlers or what they hold.
+TEST(UiEvent, AListDroppedDuringACallServesAgainEmpty) {
+  Event event;
+  std::string heard;
+  auto held = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = held;
+  event.AddListener([&, held] {
+    heard += 'a';
+    event.RemoveAllListeners();
+  });
+  held.reset();
+  event.AddListener([&] { heard += 'b'; });
+  event.Invoke(nullptr);
+  EXPECT_EQ(heard, "ab");
+  EXPECT_EQ(event.listenerCount(), 0);
+  event.AddListener([&] { heard += 'n'; });
+  EXPECT_TRUE(watch.expired());
+  heard.clear();
+  event.Invoke(nullptr);
+  event.Invoke(nullptr);
+  EXPECT_EQ(heard, "nn");
+  EXPECT_EQ(event.listenerCount(), 1);
 }
 
 TEST(UiEvent, ACopyKeepsItsOwnList) {
