@@ -1,15 +1,20 @@
 #include "alloc_counter.hpp"
 
+#include <cxxabi.h>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <link.h>
 #include <unwind.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 // glibc's own allocator under the names it exports for programs that put their own in front.
 extern "C" {
@@ -111,12 +116,32 @@ __attribute__((noinline)) void Tell(const void* from) {
   t_Telling = false;
 }
 
+// Call stacks kept while asked for, in fixed storage (keeping one must not allocate).
+struct Site {
+  void* pcs[32];
+  int depth;
+};
+constexpr std::size_t kSites = 512;
+Site g_Sites[kSites];
+std::atomic<std::size_t> g_SitesKept{0};
+std::atomic<bool> g_KeepSites{false};
+thread_local bool t_Keeping = false;
+
+void KeepSite() {
+  if (t_Keeping) return;
+  t_Keeping = true;
+  const std::size_t at = g_SitesKept.fetch_add(1);
+  if (at < kSites) g_Sites[at].depth = backtrace(g_Sites[at].pcs, 32);
+  t_Keeping = false;
+}
+
 inline void Counted(const void* from) {
   if (g_ByOrigin.load(std::memory_order_relaxed)) Tell(from);
 }
 
 void* New(std::size_t n, const void* from) {
   g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_KeepSites.load(std::memory_order_relaxed)) KeepSite();
   Counted(from);
   return __libc_malloc(n ? n : 1);
 }
@@ -129,6 +154,76 @@ void CountAllocationOrigins(bool on) { g_ByOrigin.store(on); }
 std::size_t AllocationCount(AllocOrigin origin) {
   return (origin == AllocOrigin::Driver ? g_Driver : g_Game).load(std::memory_order_relaxed);
 }
+
+bool AllocationSitesAsked() {
+  const char* asked = std::getenv("SKARROW_ALLOC_SITES");
+  return asked && *asked && std::strcmp(asked, "0") != 0;
+}
+void KeepAllocationSites(bool on) { g_KeepSites.store(on); }
+std::size_t AllocationSitesKept() { return g_SitesKept.load(); }
+void ForgetAllocationSitesFrom(std::size_t kept) { g_SitesKept.store(kept); }
+
+void PrintAllocationSites(std::FILE* out, int frames) {
+  const bool keeping = g_KeepSites.exchange(false);
+  const std::size_t kept = g_SitesKept.load();
+  const std::size_t n = std::min(kept, kSites);
+  // A stack starts in this file (KeepSite and New, unless inlined, then operator new): its
+  // callers begin after operator new.
+  std::vector<int> start(n, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (int k = 0; k < std::min(g_Sites[i].depth, 4); ++k) {
+      Dl_info info{};
+      if (dladdr(g_Sites[i].pcs[k], &info) && info.dli_sname &&
+          (std::strncmp(info.dli_sname, "_Znw", 4) == 0 || std::strncmp(info.dli_sname, "_Zna", 4) == 0))
+        start[i] = k + 1;
+    }
+  auto callers = [&](std::size_t i) {
+    const Site& s = g_Sites[i];
+    return std::make_pair(s.pcs + start[i], s.pcs + std::min(s.depth, start[i] + frames));
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> groups;  // (count, first site)
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [b, e] = callers(i);
+    auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+      const auto [gb, ge] = callers(g.second);
+      return std::equal(b, e, gb, ge);
+    });
+    if (same == groups.end())
+      groups.emplace_back(1, i);
+    else
+      ++same->first;
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::fprintf(out, "allocation sites: %zu allocations%s\n", kept,
+               kept > kSites ? " (the first 512 kept)" : "");
+  for (const auto& [count, first] : groups) {
+    std::fprintf(out, "%5zu x", count);
+    const auto [b, e] = callers(first);
+    for (void* const* pc = b; pc != e; ++pc) {
+      Dl_info info{};
+      const void* at = static_cast<const char*>(*pc) - 1;
+      std::fputs(pc == b ? " " : "\n          <- ", out);
+      if (dladdr(at, &info) && info.dli_sname) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+        const char* shown = status == 0 && name ? name : info.dli_sname;
+        // The name without its parameters: the stacks are read for where, not which overload.
+        const char* paren = std::strchr(shown, '(');
+        std::fprintf(out, "%.*s", static_cast<int>(paren ? paren - shown : std::strlen(shown)), shown);
+        std::free(name);
+      } else {
+        const char* object = info.dli_fname ? std::strrchr(info.dli_fname, '/') : nullptr;
+        std::fprintf(out, "%s+0x%zx", object ? object + 1 : "?",
+                     static_cast<std::size_t>(static_cast<const char*>(at) -
+                                              static_cast<const char*>(info.dli_fbase)));
+      }
+    }
+    std::fputc('\n', out);
+  }
+  g_KeepSites.store(keeping);
+}
+
 }  // namespace bench
 
 void* operator new(std::size_t n) {

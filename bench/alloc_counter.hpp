@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 // Counts heap allocations in the running program (benchmarks only).
 namespace bench {
@@ -23,5 +24,17 @@ enum class AllocOrigin { Game, Driver };
 void CountAllocationOrigins(bool on);
 // Allocations of `origin` counted so far.
 std::size_t AllocationCount(AllocOrigin origin);
+
+// While on, the call stack of each operator new is kept too (the first 512), to find what
+// allocates in frames that should not. A benchmark turns it on around those frames when
+// SKARROW_ALLOC_SITES is set, and prints the sites after its run.
+bool AllocationSitesAsked();
+void KeepAllocationSites(bool on);
+std::size_t AllocationSitesKept();
+// Drops the stacks kept since `kept` was read (a frame that turned out not to count).
+void ForgetAllocationSitesFrom(std::size_t kept);
+// The kept stacks, grouped by their first `frames` callers, commonest first. Names need the
+// program linked with -rdynamic; a frame without one is printed as object+offset (addr2line).
+void PrintAllocationSites(std::FILE* out, int frames = 8);
 
 }  // namespace bench

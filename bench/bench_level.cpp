@@ -100,16 +100,23 @@ class FrameSorter : public harness::GameHarness::FrameProbe {
     double seconds = 0.0;
     std::size_t allocations = 0;
   };
-  explicit FrameSorter(harness::GameHarness& game) : m_Game(game) {}
+  // `sites`: keep the call stacks of the allocations in frames without a shot.
+  FrameSorter(harness::GameHarness& game, bool sites) : m_Game(game), m_Sites(sites) {}
   void BeforeFrame() override {
     m_ShotBefore = ShotInFlight(m_Game);
+    if (m_Sites) {
+      m_SitesBefore = bench::AllocationSitesKept();
+      bench::KeepAllocationSites(!m_ShotBefore);
+    }
     m_Allocations = bench::AllocationCount();
     m_Start = std::chrono::steady_clock::now();
   }
   void AfterFrame() override {
     const auto end = std::chrono::steady_clock::now();
     const std::size_t allocations = bench::AllocationCount() - m_Allocations;
+    if (m_Sites) bench::KeepAllocationSites(false);
     Kind& kind = (m_ShotBefore || ShotInFlight(m_Game)) ? shot : noShot;
+    if (m_Sites && &kind == &shot) bench::ForgetAllocationSitesFrom(m_SitesBefore);
     kind.frames += 1;
     kind.seconds += std::chrono::duration<double>(end - m_Start).count();
     kind.allocations += allocations;
@@ -119,6 +126,8 @@ class FrameSorter : public harness::GameHarness::FrameProbe {
 
  private:
   harness::GameHarness& m_Game;
+  bool m_Sites = false;
+  std::size_t m_SitesBefore = 0;
   bool m_ShotBefore = false;
   std::size_t m_Allocations = 0;
   std::chrono::steady_clock::time_point m_Start;
@@ -142,7 +151,9 @@ void BattleFrames(benchmark::State& state, bool withShot) {
   game.StepUntil([&] { return game.Count(GP::CAMERA_NEW_GAME) >= game.Count(GP::NEW_GAME); }, 10.0f);
   game.screen().TapToPlay();
   harness::ScriptedAimer wide(game, glm::vec2(0.0f, -45.0f));
-  FrameSorter sorter(game);
+  // SKARROW_ALLOC_SITES=1: where the frames without a shot allocate, printed after the run.
+  const bool sites = !withShot && bench::AllocationSitesAsked();
+  FrameSorter sorter(game, sites);
   game.set_frameProbe(&sorter);
   FrameSorter::Kind total;
   for (;;) {
@@ -164,6 +175,7 @@ void BattleFrames(benchmark::State& state, bool withShot) {
     total.allocations += kind.allocations - before.allocations;
   }
   game.set_frameProbe(nullptr);
+  if (sites) bench::PrintAllocationSites(stderr);
   state.counters["allocs_per_frame"] = benchmark::Counter(
       total.frames ? static_cast<double>(total.allocations) / static_cast<double>(total.frames) : 0.0);
   const double all = static_cast<double>(sorter.shot.frames + sorter.noShot.frames);

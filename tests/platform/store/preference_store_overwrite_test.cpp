@@ -49,12 +49,14 @@ const Case kCases[] = {
        s.SetString("k", "639079560000000000");
      },
      "639079560000000000", -1},
-    {"a text over a number", [](PreferenceStore& s) {
+    {"a text over a number",
+     [](PreferenceStore& s) {
        s.SetInt("k", 7);
        s.SetString("k", "seven");
      },
      "seven", -1},
-    {"a number over a text", [](PreferenceStore& s) {
+    {"a number over a text",
+     [](PreferenceStore& s) {
        s.SetString("k", "seven");
        s.SetInt("k", 7);
      },
@@ -109,8 +111,8 @@ TEST_F(OverwriteTest, TheLastValueWrittenIsTheOneReadInMemoryAndOnDisk) {
 TEST_F(OverwriteTest, AnAbsentKeyReadsAsTheDefault) {
   engine::MemoryPreferenceStore memory;
   engine::SqlitePreferenceStore sqlite(StorePath());
-  for (const PreferenceStore* store : {static_cast<const PreferenceStore*>(&memory),
-                                       static_cast<const PreferenceStore*>(&sqlite)}) {
+  for (const PreferenceStore* store :
+       {static_cast<const PreferenceStore*>(&memory), static_cast<const PreferenceStore*>(&sqlite)}) {
     std::string into = "left over";
     store->GetStringInto("absent", into, "none");
     EXPECT_EQ(into, "none");
