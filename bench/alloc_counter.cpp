@@ -183,10 +183,10 @@ void PrintAllocationSites(std::FILE* out, int frames) {
   };
   std::vector<std::pair<std::size_t, std::size_t>> groups;  // (count, first site)
   for (std::size_t i = 0; i < n; ++i) {
-    const auto [b, e] = callers(i);
+    const auto mine = callers(i);
     auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
-      const auto [gb, ge] = callers(g.second);
-      return std::equal(b, e, gb, ge);
+      const auto theirs = callers(g.second);
+      return std::equal(mine.first, mine.second, theirs.first, theirs.second);
     });
     if (same == groups.end())
       groups.emplace_back(1, i);
