@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -146,6 +147,24 @@ void* New(std::size_t n, const void* from) {
   return __libc_malloc(n ? n : 1);
 }
 
+// A demangled name without its parameters and with its template arguments folded
+// ("std::vector<…>::_M_realloc_insert"): the stacks are read for where, not which overload.
+std::string ShortName(const char* name) {
+  std::string shown;
+  int depth = 0;
+  for (const char* c = name; *c; ++c) {
+    if (depth == 0 && *c == '(' && !shown.ends_with("operator")) break;
+    if (*c == '<' && (depth > 0 || !shown.ends_with("operator"))) {
+      if (depth++ == 0) shown += "<…>";
+    } else if (*c == '>' && depth > 0) {
+      --depth;
+    } else if (depth == 0) {
+      shown += *c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 namespace bench {
@@ -208,9 +227,7 @@ void PrintAllocationSites(std::FILE* out, int frames) {
         int status = 0;
         char* name = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
         const char* shown = status == 0 && name ? name : info.dli_sname;
-        // The name without its parameters: the stacks are read for where, not which overload.
-        const char* paren = std::strchr(shown, '(');
-        std::fprintf(out, "%.*s", static_cast<int>(paren ? paren - shown : std::strlen(shown)), shown);
+        std::fputs(ShortName(shown).c_str(), out);
         std::free(name);
       } else {
         const char* object = info.dli_fname ? std::strrchr(info.dli_fname, '/') : nullptr;
