@@ -61,8 +61,8 @@ struct Particle {
 // A particle emitter: a cycle of `duration` seconds (repeating when looping) during which it
 // emits at a steady rate and in bursts; each particle flies straight under gravity until its
 // lifetime ends. Particles live in a buffer of maxParticles, made when the effect is copied
-// (or at its first play) and never grown, so a playing effect does not allocate. Random draws come from the
-// effect's own generator: the same seed plays the same particles.
+// (or at its first play) and never grown, so a playing effect does not allocate. Random
+// draws come from the effect's own generator: the same seed plays the same particles.
 class ParticleEffect : public Behaviour {
   ENGINE_COMPONENT(ParticleEffect)
 

@@ -28,7 +28,7 @@ class MemoryPreferenceStore : public PreferenceStore {
   using Value = std::variant<int, float, std::string>;
   // A key already there takes the value in its own entry.
   void Put(std::string_view key, Value value);
-  std::map<std::string, std::variant<int, float, std::string>, std::less<>> m_Values;
+  std::map<std::string, Value, std::less<>> m_Values;
 };
 
 }  // namespace engine
