@@ -30,9 +30,14 @@ void MainThreadDispatcher::Post(Action action) {
   }
   std::lock_guard lock(s().mutex);
   s().queue.push_back(std::move(action));
+  s().queued.fetch_add(1, std::memory_order_release);
 }
 
 void MainThreadDispatcher::RunPending() {
+  // Most frames nothing waits. A post from another thread that this misses runs at the next
+  // drain, as one that came just after the lock would; one that happened before the SDKs were
+  // waited for (the simulation) is always seen.
+  if (s().queued.load(std::memory_order_acquire) == 0) return;
   for (;;) {
     Action next;
     {
@@ -40,6 +45,7 @@ void MainThreadDispatcher::RunPending() {
       if (s().queue.empty()) return;
       next = std::move(s().queue.front());
       s().queue.pop_front();
+      s().queued.fetch_sub(1, std::memory_order_relaxed);
     }
     // Run without the lock: an action may post more, from this thread or another.
     try {
@@ -60,6 +66,7 @@ void MainThreadDispatcher::Reset() {
   {
     std::lock_guard lock(s().mutex);
     dropped.swap(s().queue);
+    s().queued.store(0, std::memory_order_relaxed);
     s().hasMainThread = false;
     s().mainThread = {};
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -33,6 +34,8 @@ class MainThreadDispatcher {
   struct State {
     std::mutex mutex;
     std::deque<Action> queue;
+    // The queue's length, read without the lock by a drain that finds nothing to do.
+    std::atomic<std::size_t> queued{0};
     std::thread::id mainThread;
     bool hasMainThread = false;
   };

@@ -40,12 +40,24 @@ void SdkDispatcher::Schedule(float latencySeconds, Delivery deliver) {
 }
 
 void SdkDispatcher::Tick(float seconds) {
+  const std::int64_t step = ToMicros(seconds);
+  {
+    // Most ticks hand nothing over: with no other tick under way, time moves on under the
+    // one lock, exactly as the full hand-over below would move it.
+    std::lock_guard lock(m_Mutex);
+    if (m_ShutDown) return;
+    if (!m_Ticking && (m_Pending.empty() || m_Pending.front().dueMicros > m_NowMicros + step)) {
+      m_NowMicros += step;
+      return;
+    }
+  }
   std::lock_guard tickLock(m_TickMutex);
   std::vector<DueAction> due;
   {
     std::lock_guard lock(m_Mutex);
     if (m_ShutDown) return;
-    m_NowMicros += ToMicros(seconds);
+    m_Ticking = true;
+    m_NowMicros += step;
     auto heapOrder = [](const Pending& a, const Pending& b) {
       return Later(a.dueMicros, a.order, b.dueMicros, b.order);
     };
@@ -55,6 +67,14 @@ void SdkDispatcher::Tick(float seconds) {
       m_Pending.pop_back();
     }
   }
+  // Cleared however the due actions end, so later ticks can take the short way again.
+  struct Done {
+    SdkDispatcher& d;
+    ~Done() {
+      std::lock_guard lock(d.m_Mutex);
+      d.m_Ticking = false;
+    }
+  } done{*this};
   for (auto& onDue : due) {
     if (Delivery d = onDue()) m_Worker.Post(std::move(d));
   }

@@ -75,6 +75,7 @@ class SdkDispatcher {
   std::uint64_t m_NextOrder = 0;
   std::vector<Pending> m_Pending;  // a min-heap on (dueMicros, order)
   bool m_ShutDown = false;
+  bool m_Ticking = false;  // a tick is handing results over (under m_Mutex)
   SdkWorker m_Worker;
 };
 
