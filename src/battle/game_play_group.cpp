@@ -247,6 +247,7 @@ Ship* GamePlayGroup::CloneNewShip(bool isAlly, int maxShip) {
     return ship;
   }
 
+  if (ShipSniper* sniper = ship->sniper.Get()) sniper->PrepareMarkers();
   Tarsk::Game* game = BaseController::Game();
   const PlayerSecret* player = BaseController::PlayerData();
   if (ship->isAlly) {

@@ -65,6 +65,11 @@ void ShipSniper::SetNewMaxDamageTarget() {
   }
 }
 
+void ShipSniper::PrepareMarkers() {
+  if (const engine::GameObject* marker = templateAimTarget.Get())
+    engine::PoolManager::Prewarm(*marker, kMarkers);
+}
+
 void ShipSniper::HideAimTarget() {
   // The markers are pooled copies: handed back rather than destroyed.
   for (auto& m : listAimTarget)

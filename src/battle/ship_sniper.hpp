@@ -38,6 +38,8 @@ class ShipSniper : public engine::Behaviour {
   bool IsOnShip(const engine::Collider* collider) const;
   void SetNewMaxDamageTarget();
   void HideAimTarget();
+  // The markers copied while the level is set up, not at the first aim.
+  void PrepareMarkers();
   engine::Plane GetPlaneTargets() const;
 
   void OnCloned(const engine::CloneMap& map) override;

@@ -4,6 +4,21 @@
 
 namespace engine {
 
+void ObjectPool::MadeOne(Slot& slot) {
+  if (++slot.made > slot.free.capacity()) slot.free.reserve(std::max(slot.made, 2 * slot.free.capacity()));
+}
+
+void ObjectPool::Prewarm(const GameObject& original, int count) {
+  Slot& slot = m_Slots[original.GetInstanceID()];
+  while (slot.made < static_cast<std::size_t>(std::max(count, 0))) {
+    // Beside the original, so a copy goes with whatever holds the original.
+    GameObject* go = m_Scene.Instantiate(original, original.transform()->parent());
+    go->SetActive(false);
+    MadeOne(slot);
+    slot.free.emplace_back(go);
+  }
+}
+
 GameObject* ObjectPool::Spawn(const GameObject& original, Transform* parent) {
   Slot& slot = m_Slots[original.GetInstanceID()];
   GameObject* go = nullptr;
@@ -18,7 +33,7 @@ GameObject* ObjectPool::Spawn(const GameObject& original, Transform* parent) {
     go->transform()->set_localScale(original.transform()->localScale());
   } else {
     go = m_Scene.Instantiate(original, parent);
-    if (++slot.made > slot.free.capacity()) slot.free.reserve(std::max(slot.made, 2 * slot.free.capacity()));
+    MadeOne(slot);
   }
   go->SetActive(true);
   m_Live.push_back({Ref<GameObject>(go), go->GetInstanceID(), original.GetInstanceID()});

@@ -21,6 +21,9 @@ class ObjectPool {
   // did not come from this pool are destroyed instead.
   void Despawn(GameObject* copy);
   void DespawnAll();
+  // Copies of `original` made ahead, inactive, until the pool has made `count` of it, so its
+  // first spawns hand out copies instead of making them.
+  void Prewarm(const GameObject& original, int count);
   int FreeCount(const GameObject& original) const;
   int LiveCount() const;
 
@@ -29,6 +32,9 @@ class ObjectPool {
     std::vector<Ref<GameObject>> free;  // room for every copy made, so a despawn never grows it
     std::size_t made = 0;
   };
+  // Counts a copy made for `slot` and keeps room in its free list for all of them.
+  static void MadeOne(Slot& slot);
+
   Scene& m_Scene;
   std::unordered_map<InstanceId, Slot> m_Slots;
   // The copies currently handed out, in the order they went, with their templates. A flat

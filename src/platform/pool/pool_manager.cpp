@@ -30,6 +30,10 @@ GameObject* PoolManager::Spawn(const GameObject& original, Transform* parent) {
   return pool ? pool->Spawn(original, parent) : nullptr;
 }
 
+void PoolManager::Prewarm(const GameObject& original, int count) {
+  if (ObjectPool* pool = Current()) pool->Prewarm(original, count);
+}
+
 void PoolManager::Despawn(GameObject* copy) {
   if (!copy) return;
   if (ObjectPool* pool = Current()) pool->Despawn(copy);

@@ -13,6 +13,8 @@ class PoolManager {
   static GameObject* Spawn(const GameObject& original, Transform* parent = nullptr);
   // Back to the pool (deactivated); a copy that did not come from it is destroyed.
   static void Despawn(GameObject* copy);
+  // Copies made ahead (see ObjectPool::Prewarm).
+  static void Prewarm(const GameObject& original, int count);
   // Null when no engine is running.
   static ObjectPool* Current();
 };

@@ -72,4 +72,41 @@ TEST_F(ObjectPoolTest, DestroyedFreeCopiesAreSkippedAndStrangersAreDestroyed) {
   EXPECT_EQ(pool.FreeCount(*tmpl), 2);
 }
 
+// Copies made ahead wait switched off beside the template; spawning hands them out at the
+// template's pose under the asked parent, and only once they are all out is another made.
+TEST_F(ObjectPoolTest, PrewarmedCopiesWaitOffAndServeTheFirstSpawns) {
+  Transform* shelf = scene.CreateGameObject("shelf")->transform();
+  tmpl->transform()->SetParent(shelf);
+  pool.Prewarm(*tmpl, 2);
+  EXPECT_EQ(pool.FreeCount(*tmpl), 2);
+  EXPECT_EQ(pool.LiveCount(), 0);
+  ASSERT_EQ(shelf->childCount(), 3);
+  for (Transform* child : shelf->children()) {
+    if (child == tmpl->transform()) continue;
+    EXPECT_FALSE(child->gameObject()->activeSelf());
+    EXPECT_EQ(child->gameObject()->GetComponent<Marker>()->awakes, 0) << "no Awake before the first spawn";
+  }
+  pool.Prewarm(*tmpl, 2);  // already made: nothing more
+  EXPECT_EQ(pool.FreeCount(*tmpl), 2);
+
+  Transform* pile = scene.CreateGameObject("pile")->transform();
+  pile->set_position({100, 0, 0});
+  GameObject* a = pool.Spawn(*tmpl, pile);
+  GameObject* b = pool.Spawn(*tmpl, pile);
+  EXPECT_EQ(shelf->childCount(), 1) << "both came off the shelf";
+  for (GameObject* go : {a, b}) {
+    EXPECT_TRUE(go->activeInHierarchy());
+    EXPECT_EQ(go->transform()->parent(), pile);
+    EXPECT_NEAR(glm::length(go->transform()->position() - Vector3(3, 0, 4)), 0.0f, 1e-4f);
+    EXPECT_EQ(go->GetComponent<Marker>()->awakes, 1);
+  }
+  EXPECT_EQ(pool.FreeCount(*tmpl), 0);
+  GameObject* c = pool.Spawn(*tmpl, pile);
+  EXPECT_NE(c, a);
+  EXPECT_NE(c, b);
+  EXPECT_EQ(pool.LiveCount(), 3);
+  pool.DespawnAll();
+  EXPECT_EQ(pool.FreeCount(*tmpl), 3);
+}
+
 }  // namespace
