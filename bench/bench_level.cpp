@@ -52,15 +52,21 @@ void BM_FullLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Frames of a battle in progress (aiming, volleys in flight, enemies firing), after one
-// warm-up level has filled the pools; the ally's aiming is not timed.
-void BM_BattleFrame(benchmark::State& state) {
-  harness::GameHarness game(Quiet());
+// One level played to its end, so the pools have what a battle needs; then the next level's
+// battle is begun.
+void PlayWarmUpLevel(harness::GameHarness& game) {
   harness::ScriptedAimer aimer(game, 0.0f);
   aimer.PlayLevel();
   game.screen().CollectGold();
   game.StepUntil([&] { return game.Count(GP::CAMERA_NEW_GAME) >= game.Count(GP::NEW_GAME); }, 10.0f);
   game.screen().TapToPlay();
+}
+
+// Frames of a battle in progress (aiming, volleys in flight, enemies firing), after one
+// warm-up level has filled the pools; the ally's aiming is not timed.
+void BM_BattleFrame(benchmark::State& state) {
+  harness::GameHarness game(Quiet());
+  PlayWarmUpLevel(game);
   // Miss into the water so the battle goes on: the enemies keep firing back.
   harness::ScriptedAimer wide(game, glm::vec2(0.0f, -45.0f));
   wide.PlayTurn();
@@ -145,11 +151,7 @@ void BattleFrames(benchmark::State& state, bool withShot) {
       d->allyHitPoint.baseValue = 1.0e7f;  // the ally outlasts every volley: the battle goes on
   };
   harness::GameHarness game(options);
-  harness::ScriptedAimer aimer(game, 0.0f);
-  aimer.PlayLevel();
-  game.screen().CollectGold();
-  game.StepUntil([&] { return game.Count(GP::CAMERA_NEW_GAME) >= game.Count(GP::NEW_GAME); }, 10.0f);
-  game.screen().TapToPlay();
+  PlayWarmUpLevel(game);
   harness::ScriptedAimer wide(game, glm::vec2(0.0f, -45.0f));
   // SKARROW_ALLOC_SITES=1: where the frames without a shot allocate, printed after the run.
   const bool sites = !withShot && bench::AllocationSitesAsked();

@@ -15,34 +15,24 @@ void PreferenceStore::SetCurrent(std::shared_ptr<PreferenceStore> store) {
 
 // Like the engines players know, reading a key under the wrong type gives the default.
 int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-  auto it = m_Values.find(key);
-  if (it == m_Values.end()) return defaultValue;
-  const int* v = std::get_if<int>(&it->second);
+  const int* v = ValueAt<int>(m_Values, key);
   return v ? *v : defaultValue;
 }
 
 float MemoryPreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-  auto it = m_Values.find(key);
-  if (it == m_Values.end()) return defaultValue;
-  const float* v = std::get_if<float>(&it->second);
+  const float* v = ValueAt<float>(m_Values, key);
   return v ? *v : defaultValue;
 }
 
 std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  auto it = m_Values.find(key);
-  if (it == m_Values.end()) return std::string(defaultValue);
-  const std::string* v = std::get_if<std::string>(&it->second);
+  const std::string* v = ValueAt<std::string>(m_Values, key);
   return v ? *v : std::string(defaultValue);
 }
 
 void MemoryPreferenceStore::GetStringInto(std::string_view key, std::string& out,
                                           std::string_view defaultValue) const {
-  auto it = m_Values.find(key);
-  const std::string* v = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second);
-  if (v)
-    out.assign(*v);
-  else
-    out.assign(defaultValue);
+  const std::string* v = ValueAt<std::string>(m_Values, key);
+  out.assign(v ? std::string_view(*v) : defaultValue);
 }
 
 void MemoryPreferenceStore::Put(std::string_view key, Value value) {
@@ -54,8 +44,7 @@ void MemoryPreferenceStore::Put(std::string_view key, Value value) {
 }
 
 void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
-  auto it = m_Values.find(key);
-  if (std::string* v = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second))
+  if (std::string* v = ValueAt<std::string>(m_Values, key))
     v->assign(value);
   else
     Put(key, std::string(value));

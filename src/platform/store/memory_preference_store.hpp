@@ -1,10 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <variant>
 
 #include "platform/store/preference_store.hpp"
+#include "platform/store/preference_values.hpp"
 
 namespace engine {
 
@@ -25,10 +24,10 @@ class MemoryPreferenceStore : public PreferenceStore {
   bool Save() override { return true; }
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  using Value = PreferenceValue;
   // A key already there takes the value in its own entry.
   void Put(std::string_view key, Value value);
-  std::map<std::string, Value, std::less<>> m_Values;
+  PreferenceValues m_Values;
 };
 
 }  // namespace engine

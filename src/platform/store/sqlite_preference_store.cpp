@@ -87,8 +87,7 @@ fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
 }
 
 // Bitwise for floats: 0.0 and -0.0 compare equal but are different settings.
-bool SameValue(const std::variant<int, float, std::string>& a,
-               const std::variant<int, float, std::string>& b) {
+bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a))
     return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
@@ -147,23 +146,17 @@ bool SqlitePreferenceStore::Checkpoint() {
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-  auto it = m_Values.find(key);
-  if (it == m_Values.end()) return defaultValue;
-  const int* v = std::get_if<int>(&it->second);
+  const int* v = ValueAt<int>(m_Values, key);
   return v ? *v : defaultValue;
 }
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-  auto it = m_Values.find(key);
-  if (it == m_Values.end()) return defaultValue;
-  const float* v = std::get_if<float>(&it->second);
+  const float* v = ValueAt<float>(m_Values, key);
   return v ? *v : defaultValue;
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  auto it = m_Values.find(key);
-  if (it == m_Values.end()) return std::string(defaultValue);
-  const std::string* v = std::get_if<std::string>(&it->second);
+  const std::string* v = ValueAt<std::string>(m_Values, key);
   return v ? *v : std::string(defaultValue);
 }
 
@@ -173,17 +166,12 @@ void SqlitePreferenceStore::MarkDirty(std::string_view key) {
 
 void SqlitePreferenceStore::GetStringInto(std::string_view key, std::string& out,
                                           std::string_view defaultValue) const {
-  auto it = m_Values.find(key);
-  const std::string* v = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second);
-  if (v)
-    out.assign(*v);
-  else
-    out.assign(defaultValue);
+  const std::string* v = ValueAt<std::string>(m_Values, key);
+  out.assign(v ? std::string_view(*v) : defaultValue);
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-  auto it = m_Values.find(key);
-  std::string* v = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second);
+  std::string* v = ValueAt<std::string>(m_Values, key);
   if (!v) return Put(key, std::string(value));
   // Written into the entry's own storage; unchanged values are not rewritten.
   if (*v == value) return;

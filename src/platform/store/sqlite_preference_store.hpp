@@ -2,14 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/store/preference_store.hpp"
+#include "platform/store/preference_values.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -82,7 +81,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   bool readOnly() const;
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  using Value = PreferenceValue;
   enum class Attempt { Ok, Unreadable, Failed };
 
   void Put(std::string_view key, Value value);
@@ -101,7 +100,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   std::string m_Message;
   std::filesystem::path m_MovedAsidePath;
 
-  std::map<std::string, Value, std::less<>> m_Values;
+  PreferenceValues m_Values;
   // Keys set or deleted since the last Save; a deleted key is one missing from m_Values.
   std::set<std::string, std::less<>> m_Dirty;
   bool m_ClearAll = false;
